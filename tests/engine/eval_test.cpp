@@ -1,0 +1,154 @@
+// The evaluator, case by case: each script runs on an empty store, and the
+// resulting store and the outcome are compared with the expected texts.
+#include "store_dump.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::dump;
+using testing_support::outcome;
+
+namespace {
+
+struct Case {
+    const char* script;
+    const char* store;
+    const char* result;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c)
+{
+    return os << '"' << c.script << '"';
+}
+
+class Eval : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { quorlscript::clear(); }
+};
+
+TEST_P(Eval, GivesStoreAndOutcome)
+{
+    const Case& c = GetParam();
+    EXPECT_EQ(outcome(c.script), c.result);
+    EXPECT_EQ(dump(), c.store);
+}
+
+// Single statements.
+INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
+    Case{"integer@x = 5;", "x=INTEGER 5", "ok"},
+    Case{"integer@x =42;", "x=INTEGER 42", "ok"},
+    Case{"integer@x= 42;", "x=INTEGER 42", "ok"},
+    Case{"integer@x=42;", "x=INTEGER 2", "ok"},
+    Case{"integer@x 12;", "x=INTEGER 2", "ok"},
+    Case{"integer@x  = 5;", "", "invalid_argument stoi @1"},
+    Case{"integer@x = 5 6 7;", "x=INTEGER 5", "ok"},
+    Case{"integer@x = 12abc;", "x=INTEGER 12", "ok"},
+    Case{"integer@x = 0x1F;", "x=INTEGER 0", "ok"},
+    Case{"integer@x = 007;", "x=INTEGER 7", "ok"},
+    Case{"integer@x = -17;", "x=INTEGER -17", "ok"},
+    Case{"integer@x = +17;", "x=INTEGER 17", "ok"},
+    Case{"integer@x = abc;", "", "invalid_argument stoi @1"},
+    Case{"integer@x = -;", "", "invalid_argument stoi @1"},
+    Case{"integer@x = +-1;", "", "invalid_argument stoi @1"},
+    Case{"integer@x = 2147483647;", "x=INTEGER 2147483647", "ok"},
+    Case{"integer@x = -2147483648;", "x=INTEGER -2147483648", "ok"},
+    Case{"integer@x = 2147483648;", "", "out_of_range stoi @1"},
+    Case{"integer@x = -2147483649;", "", "out_of_range stoi @1"},
+    Case{"integer@x = 99999999999999999999999;", "", "out_of_range stoi @1"},
+    Case{"integer@x = 0000000000000000000000042;", "x=INTEGER 42", "ok"},
+    Case{"boolean@b = true;", "b=BOOLEAN 1", "ok"},
+    Case{"boolean@b = false;", "b=BOOLEAN 0", "ok"},
+    Case{"boolean@b = TRUE;", "", "No logic value! @1"},
+    Case{"boolean@b = true ;", "", "No logic value! @1"},
+    Case{"string@s = \"hello\";", "s=STRING \"hello\"", "ok"},
+    Case{"string@s = \"hello world\";", "s=STRING \"hello\"", "ok"},
+    Case{"string@s = \"abc\" ;", "s=STRING \"abc\"\"", "ok"},
+    Case{"string@s = abc;", "s=STRING \"b\"", "ok"},
+    Case{"string@s = \"\";", "s=STRING \"\"", "ok"},
+    Case{"string@s = x;", "s=STRING \"\"", "ok"},
+    Case{"string@s = \"a;b\";", "s=STRING \"\"", "Invalid command! @1"},
+    Case{"bignum@n = 9223372036854775807;", "n=BIGNUM 9223372036854775807", "ok"},
+    Case{"bignum@n = -9223372036854775808;", "n=BIGNUM -9223372036854775808", "ok"},
+    Case{"bignum@n = 9223372036854775808;", "", "out_of_range stoll @1"},
+    Case{"bignum@n = -9223372036854775809;", "", "out_of_range stoll @1"},
+    Case{"bignum@n = x;", "", "invalid_argument stoll @1"},
+    Case{"byte@c = 255;", "c=BYTE 255", "ok"},
+    Case{"byte@c = 256;", "c=BYTE 0", "ok"},
+    Case{"byte@c = 300;", "c=BYTE 44", "ok"},
+    Case{"byte@c = -1;", "c=BYTE 255", "ok"},
+    Case{"byte@c = -200;", "c=BYTE 56", "ok"},
+    Case{"byte@c = -256;", "c=BYTE 0", "ok"},
+    Case{"byte@c = 2147483647;", "c=BYTE 255", "ok"},
+    Case{"byte@c = 2147483648;", "", "out_of_range stoi @1"},
+    Case{"byte@c = 3000000000;", "", "out_of_range stoi @1"},
+    Case{"byte@c = z;", "", "invalid_argument stoi @1"},
+    Case{"float@f = 3.14;", "f=FLOAT \"3.14\"", "ok"},
+    Case{"float@f = pi;", "f=FLOAT \"pi\"", "ok"},
+    Case{"float@f = 3.14 ;", "f=FLOAT \"3.14 \"", "ok"},
+    Case{"float@f = 1\t2;", "f=FLOAT \"1\t\"", "ok"},
+    Case{"   integer@x = 5;", "x=INTEGER 5", "ok"},
+    Case{"\t\n integer@x = 5;", "x=INTEGER 5", "ok"},
+    Case{"integer @x = 5;", "", "No valid type! @1"},
+    Case{"integer  @x = 5;", "", "Invalid command! @1"},
+    Case{"abcdefgh@x = 5;", "", "No valid type! @1"},
+    Case{"abcdefghi@x = 5;", "", "Invalid command! @1"},
+    Case{"Integer@x = 5;", "", "No valid type! @1"},
+    Case{"\rinteger@x = 5;", "", "No valid type! @1"},
+    Case{"integer@ = 5;", "", "No variable name! @1"},
+    Case{"integer@x;", "", "Invalid value! @1"},
+    Case{"integer@x ;", "", "Invalid value! @1"},
+    Case{"integer@x=;", "", "Invalid value! @1"},
+    Case{"integer@x@y = 5;", "x@y=INTEGER 5", "ok"},
+    Case{"integer@x\ty = 5;", "x\ty=INTEGER 5", "ok"},
+    Case{"integer@#$ = 5;", "#$=INTEGER 5", "ok"},
+    Case{"# any text;", "", "ok"},
+    Case{"  # any text;", "", "ok"},
+    Case{";", "", "Invalid command! @1"},
+    Case{"   ;", "", "Invalid command! @1"},
+    Case{"in#@x = 5;", "", "No valid type! @1"},
+    // The type word is judged after the name and before the conversion.
+    Case{"nonsense@x = abc;", "", "No valid type! @1"},
+    Case{"nonsense@ = 5;", "", "No variable name! @1"},
+    // An empty value field: nothing follows the two bytes after the name.
+    Case{"integer@x=5;", "", "No value! @1"},
+    Case{"integer@x =;", "", "No value! @1"},
+    Case{"float@f = ;", "", "No value! @1"},
+    Case{"float@f =  \t\n ;", "", "No value! @2"},
+    Case{"nonsense@=5;", "", "No value! @1"},
+    // A reference to an unknown name is its text without the first byte.
+    Case{"string@s = \"US$5\";", "s=STRING \"S$5\"", "ok"},
+    Case{"integer@x = $5;", "x=INTEGER 5", "ok"},
+    Case{"string@s = $;", "", "out_of_range substr @1"},
+    Case{"float@f = a$b;", "f=FLOAT \"$b\"", "ok"}));
+
+// Whole texts: cutting, line numbers, comments, references and redefinition.
+INSTANTIATE_TEST_SUITE_P(Texts, Eval, ::testing::Values(
+    Case{"", "", "ok"},
+    Case{" \t\n\n ", "", "ok"},
+    Case{"integer@x = 5", "", "ok"},
+    Case{"integer@x = 5;\nstring@x = \"s\";", "x=STRING \"s\"", "ok"},
+    Case{"integer@a = 1;integer@b = 2;integer@a = 3;", "a=INTEGER 3 | b=INTEGER 2", "ok"},
+    Case{"integer@x = 5;\ninteger@y = $x;", "x=INTEGER 5 | y=INTEGER 5", "ok"},
+    Case{"string@s = \"abc\";\nstring@t = $s;", "s=STRING \"abc\" | t=STRING \"b\"", "ok"},
+    Case{"byte@c = 300;\ninteger@i = $c;", "c=BYTE 44 | i=INTEGER 44", "ok"},
+    Case{"integer@x = 5;\ninteger@y = $x ;", "x=INTEGER 5", "invalid_argument stoi @2"},
+    Case{"# note\ninteger@x = 5;", "", "ok"},
+    Case{"# note;\ninteger@x = 5;", "x=INTEGER 5", "ok"},
+    Case{"integer@x\n= 5;", "x\n=INTEGER 5", "ok"},
+    Case{"integer@x = 5;\nboolean@b = maybe\n;", "x=INTEGER 5", "No logic value! @3"},
+    Case{"string@e = \"\";\nstring@s = $e;", "e=STRING \"\"", "out_of_range substr @2"},
+    Case{"float@e = \"\";\nfloat@f = $e;\nstring@s = $f;", "e=FLOAT \"\"\"\" | f=FLOAT \"\"\"\" | s=STRING \"\"", "ok"},
+    Case{";;", "", "Invalid command! @1"},
+    Case{"integer@x = 1;;", "x=INTEGER 1", "Invalid command! @1"},
+    Case{"integer@x = 1;\n  \n;", "x=INTEGER 1", "Invalid command! @3"},
+    Case{"\n\ninteger@x\n=\n\n5;", "x\n=INTEGER 5", "ok"},
+    Case{"\ninteger@a = 1;\n\ninteger\n@b = 2;", "a=INTEGER 1", "No valid type! @5"},
+    Case{"\ninteger@a = 1;\n# skipped\ninteger@b = 2;\nbyte@c = 999999999999;", "a=INTEGER 1",
+         "out_of_range stoi @5"},
+    Case{"boolean@b = true;\ninteger@i = $b;", "b=BOOLEAN 1", "invalid_argument stoi @2"},
+    Case{"string@s = \"\r5\";\ninteger@i = $s;", "s=STRING \"\r5\" | i=INTEGER 5", "ok"},
+    Case{"string@s = \"\v-5x\";\nbyte@i = $s;", "s=STRING \"\v-5x\" | i=BYTE 251", "ok"},
+    Case{"string@s = \"$x\";\nstring@t = $s;\nfloat@u = $t;",
+         "s=STRING \"x\" | t=STRING \"\" | u=FLOAT \"\"", "ok"},
+    Case{"string@s = \"$$\";\nfloat@t = $s;", "s=STRING \"$\" | t=FLOAT \"$\"", "ok"}));
+
+} // namespace
