@@ -1,0 +1,3 @@
+#include "quorlview.h"
+
+wxIMPLEMENT_APP(quorlview);

@@ -1,0 +1,196 @@
+#include "quorlview.h"
+
+#include "narrowtext.h"
+#include "quorlscript.h"
+#include "scriptfile.h"
+#include "scriptrun.h"
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <clocale>
+#include <langinfo.h>
+
+bool quorlview::OnInit()
+{
+    // The toolkit leaves the C library in the "C" locale, whose narrow
+    // encoding is ASCII. Only the character type follows the user's
+    // environment, so that numbers are read the same everywhere.
+    std::setlocale(LC_CTYPE, "");
+
+    MainFrame* frame = new MainFrame();
+    frame->Show(true);
+    return true;
+}
+
+MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
+{
+    SetInitialSize(wxSize(500, 500));
+
+    wxMenu* fileMenu = new wxMenu();
+    fileMenu->Append(ID_OPEN, "&Open\tCTRL-O", "Open a file");
+    fileMenu->Append(ID_CLOSE, "&Close", "Close a file");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_EXIT, "&Exit\tALT-F4", "Exit the program");
+
+    wxMenu* helpMenu = new wxMenu();
+    helpMenu->Append(ID_DATATYPES, "&Data types", "Show data types fo quorlscript");
+    helpMenu->Append(ID_ABOUT, "&About", "About");
+
+    wxMenuBar* menuBar = new wxMenuBar();
+    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(helpMenu, "&Help");
+
+    Bind(wxEVT_MENU, &MainFrame::OnOpen, this, ID_OPEN);
+    Bind(wxEVT_MENU, &MainFrame::OnClose, this, ID_CLOSE);
+    Bind(wxEVT_MENU, &MainFrame::OnExit, this, ID_EXIT);
+    Bind(wxEVT_MENU, &MainFrame::OnDatatypes, this, ID_DATATYPES);
+    Bind(wxEVT_MENU, &MainFrame::OnAbout, this, ID_ABOUT);
+
+    SetMenuBar(menuBar);
+
+    wxPanel* panel = new wxPanel(this);
+    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    listBox = new wxListBox(panel, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                            wxDefaultValidator, "listBox");
+    sizer->Add(listBox, 3, wxEXPAND | wxALL, 20);
+    Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
+    panel->SetSizer(sizer);
+
+    CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ID_STATUSBAR);
+    SetStatusText("No file", 0);
+}
+
+namespace {
+
+void showerror(const wxString& message)
+{
+    wxMessageBox(message, "Error", wxOK | wxICON_ERROR);
+}
+
+wxString narrowencoding()
+{
+    return wxString(nl_langinfo(CODESET));
+}
+
+// What the user reads when a file is refused before evaluation, or nothing
+// when its script text can be evaluated.
+wxString refusal(const wxString& path, const ScriptFile& file)
+{
+    switch (file.problem) {
+    case ScriptFile::Problem::undecodable:
+        return wxString::Format("%s, line %u:\nThis text cannot be decoded in the encoding that the "
+                                "file's byte-order mark names.\n\nNothing was read from this file.",
+                                path, file.line);
+    case ScriptFile::Problem::unrepresentable:
+        return wxString::Format("%s, line %u:\nThis line holds characters that the current locale's "
+                                "encoding (%s) cannot represent.\n\nNothing was read from this file. "
+                                "Start quorlview in a UTF-8 locale, for example with LANG=C.UTF-8.",
+                                path, file.line, narrowencoding());
+    case ScriptFile::Problem::unreadable:  // the toolkit's log reports it
+    case ScriptFile::Problem::none:
+        break;
+    }
+    return {};
+}
+
+wxString scripterror(const wxString& path, const ScriptError& error)
+{
+    return wxString::Format("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. "
+                            "They are listed after the next file that opens without error.",
+                            path, error.line, fromnarrow(error.message));
+}
+
+const char* typetext(std::int32_t type)
+{
+    static const char* const texts[] = {"INTEGER", "BOOLEAN", "STRING", "BIGNUM", "BYTE", "FLOAT"};
+    return type >= 1 && type <= 6 ? texts[type - 1] : "";
+}
+
+} // namespace
+
+void MainFrame::OnOpen(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, "Open quorlscript file", "", "",
+                        "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) {
+        showerror("Error");
+        return;
+    }
+    const wxString path = dialog.GetPath();
+
+    wxString failure;
+    {
+        wxBusyCursor busy;
+        const ScriptFile file = readscript(path);
+        failure = refusal(path, file);
+        if (failure.empty()) {
+            if (const auto error = runscript(file.script))
+                failure = scripterror(path, *error);
+        }
+    }
+    if (!failure.empty()) {
+        showerror(failure);
+        return;
+    }
+
+    SetStatusText(path, 0);
+    const VariableStack& store = *quorlscript::stack();
+    wxArrayString names;
+    names.reserve(store.names.size());
+    for (const std::string& name : store.names)
+        names.push_back(fromnarrow(name));
+    listBox->Clear();
+    listBox->Append(names);
+}
+
+void MainFrame::OnClose(wxCommandEvent&)
+{
+    listBox->Clear();
+    quorlscript::clear();
+    SetStatusText("No file", 0);
+}
+
+void MainFrame::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void MainFrame::OnDoubleClick(wxCommandEvent&)
+{
+    const int selection = listBox->GetSelection();
+    const VariableStack& store = *quorlscript::stack();
+    if (selection == wxNOT_FOUND || static_cast<std::size_t>(selection) >= store.names.size())
+        return;
+    const std::size_t entry = static_cast<std::size_t>(selection);
+
+    const wxScopedCharBuffer shown = listBox->GetString(selection).mb_str(wxConvLibc);
+    const std::string value = quorlscript::context("$" + std::string(shown.data(), shown.length()), 0);
+    const wxString message = "Name: " + fromnarrow(store.names[entry]) + "\nValue: " + fromnarrow(value) +
+                             "\nType: " + typetext(store.types[entry]);
+    wxMessageBox(message, "Data", wxOK | wxICON_INFORMATION);
+}
+
+void MainFrame::OnDatatypes(wxCommandEvent&)
+{
+    wxMessageBox("TYPES     ---  ID\n"
+                 "INTEGER   ---  1\n"
+                 "BOOLEAN   ---  2\n"
+                 "STRING    ---  3\n"
+                 "BIGNUM    ---  4\n"
+                 "BYTE      ---  5\n"
+                 "FLOAT     ---  6",
+                 "Data types", wxOK | wxICON_INFORMATION);
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    wxMessageBox("quorlview, a viewer for quorlscript files.\n\n"
+                 "This reads out a quorlscript file and returns all variables names in a list.\n"
+                 "Double-clicking a variable name displays the name, content, and type of a variable.",
+                 "About", wxOK | wxICON_INFORMATION);
+}

@@ -1,0 +1,34 @@
+// Reading a script file into the engine's script text. Needs only the
+// toolkit's base library, so the command-line checker shares it.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <string>
+
+struct ScriptFile {
+    enum class Problem {
+        none,
+        unreadable,       // could not be opened, or a read failed: see reason
+        undecodable,      // bytes invalid in the encoding its byte-order mark names: see line
+        unrepresentable,  // text the narrow encoding cannot hold: see line
+    };
+
+    Problem problem = Problem::none;
+    // The script text. For an unreadable file, what was read before the
+    // failure (possibly nothing); empty for the other problems.
+    std::string script;
+    wxString reason;          // the system's reason for an unreadable file
+    std::uint32_t line = 0;   // 1-based line of the first undecodable or unrepresentable text
+};
+
+// Reads the file line by line through the toolkit's text stream: each line
+// followed by one line feed, whatever ended it (LF, CR LF, CR or NUL).
+// System errors also go to the toolkit's log, as the toolkit reports them.
+ScriptFile readscript(const wxString& path);
+
+// The line (1-based) of the first byte sequence that the encoding named by
+// the data's byte-order mark cannot decode, or 0 when all of it decodes.
+// Data without a mark always decodes (UTF-8, else ISO-8859-1).
+std::uint32_t undecodableline(const char* data, std::size_t size);

@@ -1,0 +1,17 @@
+// Evaluating a script text and putting its errors in plain words, shared by
+// the viewer and the command-line checker.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct ScriptError {
+    std::uint32_t line;
+    std::string message;
+};
+
+// Evaluates the script into the engine's store. On a script error, gives the
+// line of the failing statement and what went wrong; the variables defined
+// before that statement stay in the store.
+std::optional<ScriptError> runscript(std::string script);
