@@ -168,8 +168,10 @@ void MainFrame::OnDoubleClick(wxCommandEvent&)
         return;
     const std::size_t entry = static_cast<std::size_t>(selection);
 
-    const wxScopedCharBuffer shown = listBox->GetString(selection).mb_str(wxConvLibc);
-    const std::string value = quorlscript::context("$" + std::string(shown.data(), shown.length()), 0);
+    // The converted buffer belongs to the string it came from: keep that alive.
+    const wxString shown = listBox->GetString(selection);
+    const wxScopedCharBuffer shownnarrow = shown.mb_str(wxConvLibc);
+    const std::string value = quorlscript::context("$" + std::string(shownnarrow.data(), shownnarrow.length()), 0);
     const wxString message = "Name: " + fromnarrow(store.names[entry]) + "\nValue: " + fromnarrow(value) +
                              "\nType: " + typetext(store.types[entry]);
     wxMessageBox(message, "Data", wxOK | wxICON_INFORMATION);

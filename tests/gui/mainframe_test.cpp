@@ -1,0 +1,484 @@
+// The real main window on a (virtual) display, driven by real events. Every
+// modal dialog is caught by the toolkit's test hooks; one that a test did not
+// expect fails the test and is cancelled at once.
+#include "quorlscript.h"
+#include "quorlview.h"
+
+#include <gtest/gtest.h>
+
+class FailFastHook;
+#define wxTEST_DIALOG_HOOK_CLASS FailFastHook
+#include <wx/testing.h>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <clocale>
+#include <vector>
+
+#include <memory>
+#include <tuple>
+
+// Readable failure messages for the toolkit's strings.
+void PrintTo(const wxString& text, std::ostream* os)
+{
+    *os << '"' << text.utf8_string() << '"';
+}
+
+class FailFastHook : public wxTestingModalHook {
+public:
+    FailFastHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const int result = wxTestingModalHook::Enter(dialog);
+        return result == wxID_NONE ? wxID_CANCEL : result;
+    }
+    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }
+};
+
+namespace {
+
+struct Box {
+    wxString message;
+    wxString caption;
+    long style = 0;
+};
+
+// Records a message box and dismisses it with OK.
+class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
+public:
+    explicit ExpectBox(Box& seen) : seen_(seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        seen_.message = dialog->GetMessage();
+        seen_.caption = dialog->GetCaption();
+        seen_.style = dialog->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK);
+        return wxID_OK;
+    }
+
+private:
+    Box& seen_;
+};
+
+struct FileDialogSeen {
+    wxString title, wildcard;
+    long style = 0;
+};
+
+// Picks a file in the open dialog, or cancels it when the path is empty.
+class ExpectOpen : public wxExpectModalBase<wxFileDialog, ExpectOpen> {
+public:
+    explicit ExpectOpen(const wxString& path, FileDialogSeen* seen = nullptr) : path_(path), seen_(seen) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        if (seen_)
+            *seen_ = {dialog->GetMessage(), dialog->GetWildcard(), dialog->GetWindowStyle()};
+        if (path_.empty())
+            return wxID_CANCEL;
+        // The GTK chooser takes the path asynchronously.
+        dialog->SetPath(path_);
+        for (int i = 0; i < 500 && dialog->GetPath() != path_; ++i) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+        EXPECT_EQ(dialog->GetPath(), path_) << "the file chooser did not take the path";
+        return wxID_OK;
+    }
+
+private:
+    wxString path_;
+    FileDialogSeen* seen_;
+};
+
+wxString fixture(const char* name)
+{
+    return wxString(FIXTURE_DIR "/") + name;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        quorlscript::clear();
+        frame = new MainFrame();
+        frame->Show(true);
+        wxYield();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        wxYield();
+    }
+
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+
+    void doubleclick()
+    {
+        wxCommandEvent event(wxEVT_LISTBOX_DCLICK, ID_LISTBOX);
+        event.SetEventObject(frame->listBox);
+        frame->listBox->ProcessWindowEvent(event);
+    }
+
+    void open(const wxString& path) { wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(path)); }
+
+    Box openfailing(const wxString& path)
+    {
+        Box box;
+        wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(path), ExpectBox(box));
+        return box;
+    }
+
+    Box details(int position)
+    {
+        frame->listBox->SetSelection(position);
+        Box box;
+        wxTEST_DIALOG(doubleclick(), ExpectBox(box));
+        return box;
+    }
+
+    std::vector<wxString> listed() const
+    {
+        std::vector<wxString> items;
+        for (unsigned i = 0; i < frame->listBox->GetCount(); ++i)
+            items.push_back(frame->listBox->GetString(i));
+        return items;
+    }
+
+    wxString status() const { return frame->GetStatusBar()->GetStatusText(0); }
+
+    wxWeakRef<MainFrame> frame;
+};
+
+using Names = std::vector<wxString>;
+
+wxWeakRef<MainFrame> startupframe;
+
+TEST(StartUp, OnInitShowsTheEmptyMainWindow)
+{
+    ASSERT_TRUE(startupframe);
+    EXPECT_TRUE(startupframe->IsShown());
+    EXPECT_EQ(startupframe->GetTitle(), "quorlview");
+    EXPECT_EQ(startupframe->listBox->GetCount(), 0u);
+    EXPECT_EQ(startupframe->GetStatusBar()->GetStatusText(0), "No file");
+    EXPECT_TRUE(quorlscript::stack()->names.empty());
+    startupframe->Destroy();
+    wxYield();
+}
+
+TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
+{
+    EXPECT_EQ(frame->GetTitle(), "quorlview");
+    EXPECT_EQ(frame->GetSize(), wxSize(500, 500));
+    EXPECT_EQ(frame->GetMinSize(), wxSize(500, 500));
+    EXPECT_EQ(frame->listBox->GetId(), ID_LISTBOX);
+    EXPECT_EQ(frame->listBox->GetName(), "listBox");
+    EXPECT_FALSE(frame->listBox->HasFlag(wxLB_SORT));
+    EXPECT_EQ(frame->GetStatusBar()->GetId(), 0);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
+    EXPECT_EQ(status(), "No file");
+
+    const wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
+    struct Item {
+        int id;
+        const char* label;
+        const char* help;
+    };
+    for (const Item& item : {Item{ID_OPEN, "&Open\tCTRL-O", "Open a file"}, Item{ID_CLOSE, "&Close", "Close a file"},
+                             Item{ID_EXIT, "&Exit\tALT-F4", "Exit the program"},
+                             Item{ID_DATATYPES, "&Data types", "Show data types fo quorlscript"},
+                             Item{ID_ABOUT, "&About", "About"}}) {
+        const wxMenuItem* found = bar->FindItem(item.id);
+        ASSERT_TRUE(found) << item.label;
+        EXPECT_EQ(found->GetItemLabel(), item.label);
+        EXPECT_EQ(found->GetHelp(), item.help);
+    }
+    for (const auto& [id, flags, key] : {std::tuple{ID_OPEN, wxACCEL_CTRL, int('O')}, std::tuple{ID_EXIT, wxACCEL_ALT, int(WXK_F4)}}) {
+        const std::unique_ptr<wxAcceleratorEntry> accel(bar->FindItem(id)->GetAccel());
+        ASSERT_TRUE(accel);
+        EXPECT_EQ(accel->GetFlags(), flags);
+        EXPECT_EQ(accel->GetKeyCode(), key);
+    }
+    const wxMenu* file = bar->GetMenu(0);
+    ASSERT_EQ(file->GetMenuItemCount(), 4u);
+    EXPECT_TRUE(file->FindItemByPosition(2)->IsSeparator());
+}
+
+TEST_F(Window, ListKeepsATwentyPixelMarginAndGrowsWithTheWindow)
+{
+    for (const wxSize size : {wxSize(500, 500), wxSize(800, 640)}) {
+        frame->SetSize(size);
+        frame->Layout();
+        wxYield();
+        const wxSize panel = frame->listBox->GetParent()->GetClientSize();
+        const wxRect list = frame->listBox->GetRect();
+        EXPECT_EQ(list.GetLeftTop(), wxPoint(20, 20));
+        EXPECT_EQ(list.GetSize(), wxSize(panel.x - 40, panel.y - 40));
+    }
+    frame->SetSize(wxSize(200, 200));
+    EXPECT_GE(frame->GetSize().x, 500);
+    EXPECT_GE(frame->GetSize().y, 500);
+}
+
+TEST_F(Window, OpenListsTheStoreAndShowsThePath)
+{
+    FileDialogSeen seen;
+    wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(fixture("gui/first.qrl"), &seen));
+    EXPECT_EQ(seen.title, "Open quorlscript file");
+    EXPECT_EQ(seen.wildcard, "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*");
+    EXPECT_TRUE(seen.style & wxFD_OPEN);
+    EXPECT_TRUE(seen.style & wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(listed(), (Names{"a", "b"}));
+    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+}
+
+TEST_F(Window, SecondOpenAccumulatesAndRedefinitionKeepsItsPlace)
+{
+    open(fixture("gui/first.qrl"));
+    open(fixture("gui/second.qrl"));
+    EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(status(), fixture("gui/second.qrl"));
+    EXPECT_EQ(details(0).message, "Name: a\nValue: 2.5\nType: FLOAT");
+
+    open(fixture("gui/second.qrl"));
+    EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
+}
+
+TEST_F(Window, ScriptErrorNamesFileAndLineAndKeepsWhatWasShown)
+{
+    open(fixture("gui/first.qrl"));
+    const Box box = openfailing(fixture("gui/third-fails.qrl"));
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
+    EXPECT_TRUE(box.message.StartsWith(fixture("gui/third-fails.qrl") + ", line 3:\nNo logic value!\n")) << box.message;
+    EXPECT_TRUE(box.message.Contains("were kept")) << box.message;
+
+    EXPECT_EQ(listed(), (Names{"a", "b"}));
+    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+    EXPECT_EQ(quorlscript::stack()->names.size(), 4u);
+
+    open(fixture("gui/second.qrl"));
+    EXPECT_EQ(listed(), (Names{"a", "b", "d", "e", "c"}));
+}
+
+TEST_F(Window, StandardConversionErrorsAreInPlainWords)
+{
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const wxString path = wxFileName::CreateTempFileName("quorlview-test");
+    for (const Case& c : {Case{"integer@x = 1;\n\ninteger@y = abc;\n", "line 3:\nThe value is not a whole number."},
+                          Case{"bignum@x = 9223372036854775808;\n", "line 1:\nThe number is out of range for its type."},
+                          Case{"string@e = \"\";\nstring@s = $e;\n", "line 2:\nThe string value is empty"}}) {
+        wxFile(path, wxFile::write).Write(wxString(c.script));
+        const Box box = openfailing(path);
+        EXPECT_TRUE(box.message.StartsWith(path + ", " + c.says)) << box.message;
+    }
+    wxRemoveFile(path);
+}
+
+TEST_F(Window, CancelShowsTheErrorBoxAndChangesNothing)
+{
+    open(fixture("gui/first.qrl"));
+    Box box;
+    wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(""), ExpectBox(box));
+    EXPECT_EQ(box.message, "Error");
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(listed(), (Names{"a", "b"}));
+    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+    EXPECT_EQ(quorlscript::stack()->names.size(), 2u);
+}
+
+TEST_F(Window, CloseEmptiesListStoreAndStatus)
+{
+    open(fixture("gui/first.qrl"));
+    command(ID_CLOSE);
+    command(ID_CLOSE);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(quorlscript::stack()->names.empty());
+    EXPECT_EQ(status(), "No file");
+}
+
+TEST_F(Window, DataBoxShowsNameValueAndTypeOfEachType)
+{
+    open(fixture("gui/types.qrl"));
+    const std::vector<const char*> expected = {
+        "Name: i\nValue: -42\nType: INTEGER",
+        "Name: t\nValue: true\nType: BOOLEAN",
+        "Name: s\nValue: text\nType: STRING",
+        "Name: n\nValue: 9223372036854775807\nType: BIGNUM",
+        "Name: y\nValue: 44\nType: BYTE",
+        "Name: f\nValue: 2.50\nType: FLOAT",
+        "Name: cut\nValue: caf\xef\xbf\xbd\nType: STRING",
+    };
+    ASSERT_EQ(frame->listBox->GetCount(), expected.size());
+    for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+        const Box box = details(i);
+        EXPECT_EQ(box.message, wxString::FromUTF8(expected[i]));
+        EXPECT_EQ(box.caption, "Data");
+        EXPECT_EQ(box.style, wxOK | wxICON_INFORMATION);
+        EXPECT_EQ(frame->listBox->GetSelection(), i);
+    }
+    EXPECT_EQ(status(), fixture("gui/types.qrl"));
+}
+
+TEST_F(Window, DoubleClickWithoutSelectionShowsNothing)
+{
+    open(fixture("gui/first.qrl"));
+    frame->listBox->SetSelection(wxNOT_FOUND);
+    FailFastHook nodialog(__FILE__, __LINE__, "");
+    doubleclick();
+}
+
+TEST_F(Window, EnterOnASelectedNameShowsItsDetails)
+{
+    open(fixture("gui/first.qrl"));
+    frame->listBox->SetSelection(1);
+    frame->Raise();
+    frame->listBox->SetFocus();
+    wxYield();
+    Box box;
+    const auto pressenter = [&box] {
+        wxUIActionSimulator().Char(WXK_RETURN);
+        for (int i = 0; i < 100 && box.caption.empty(); ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
+    wxTEST_DIALOG(pressenter(), ExpectBox(box));
+    EXPECT_EQ(box.message, "Name: b\nValue: x\nType: STRING");
+}
+
+TEST_F(Window, HelpBoxesShowTheirFixedTexts)
+{
+    Box types, about;
+    wxTEST_DIALOG(command(ID_DATATYPES), ExpectBox(types));
+    wxTEST_DIALOG(command(ID_ABOUT), ExpectBox(about));
+    EXPECT_EQ(types.caption, "Data types");
+    EXPECT_EQ(types.message, "TYPES     ---  ID\nINTEGER   ---  1\nBOOLEAN   ---  2\nSTRING    ---  3\n"
+                             "BIGNUM    ---  4\nBYTE      ---  5\nFLOAT     ---  6");
+    EXPECT_EQ(about.caption, "About");
+    EXPECT_TRUE(about.message.StartsWith("quorlview"));
+    EXPECT_TRUE(about.message.EndsWith(
+        "\n\nThis reads out a quorlscript file and returns all variables names in a list.\n"
+        "Double-clicking a variable name displays the name, content, and type of a variable."));
+    for (const Box& box : {types, about})
+        EXPECT_EQ(box.style, wxOK | wxICON_INFORMATION);
+}
+
+TEST_F(Window, UndecodableFileIsRefusedWithItsLine)
+{
+    open(fixture("gui/first.qrl"));
+    const Box box = openfailing(fixture("read/utf8-bom-invalid.qrl"));
+    EXPECT_TRUE(box.message.Contains(", line 3:\n")) << box.message;
+    EXPECT_TRUE(box.message.Contains("Nothing was read")) << box.message;
+    EXPECT_EQ(listed(), (Names{"a", "b"}));
+    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+}
+
+// Run with LANG=C: the narrow encoding is ASCII.
+TEST_F(Window, NonAsciiTextInAsciiLocaleIsRefused)
+{
+    if (std::string(std::setlocale(LC_CTYPE, nullptr)) != "C")
+        GTEST_SKIP() << "needs LANG=C";
+    const Box box = openfailing(fixture("read/non-ascii.qrl"));
+    EXPECT_TRUE(box.message.Contains("cannot represent")) << box.message;
+    EXPECT_TRUE(box.message.Contains(", line 1:")) << box.message;
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(status(), "No file");
+    EXPECT_TRUE(quorlscript::stack()->names.empty());
+}
+
+TEST_F(Window, NonAsciiNamesAndValuesShowInAUtf8Locale)
+{
+    if (std::string(std::setlocale(LC_CTYPE, nullptr)) == "C")
+        GTEST_SKIP() << "needs a UTF-8 locale";
+    open(fixture("read/non-ascii.qrl"));
+    EXPECT_EQ(listed(), (Names{wxString::FromUTF8("caf\xc3\xa9")}));
+    EXPECT_EQ(details(0).message, wxString::FromUTF8("Name: caf\xc3\xa9\nValue: na\xc3\xafve\nType: STRING"));
+}
+
+TEST_F(Window, UnreadableFileIsReportedByTheToolkitLog)
+{
+    Box box;
+    const auto openandflushlog = [this] {
+        command(ID_OPEN);
+        wxLog::FlushActive();
+    };
+    wxTEST_DIALOG(openandflushlog(), ExpectOpen(fixture("gui")), ExpectBox(box));
+    EXPECT_TRUE(box.message.Contains("Is a directory")) << box.message;
+    EXPECT_EQ(status(), fixture("gui"));
+}
+
+TEST_F(Window, ExitClosesTheWindow)
+{
+    command(ID_EXIT);
+    wxYield();
+    EXPECT_FALSE(frame);
+}
+
+TEST_F(Window, SavesAScreenshotWithAFileOpen)
+{
+    open(fixture("gui/types.qrl"));
+    frame->listBox->SetSelection(2);
+    frame->Raise();
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    const wxRect area = frame->GetScreenRect();
+    wxBitmap shot(area.width, area.height);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    EXPECT_TRUE(shot.SaveFile(SCREENSHOT_PATH, wxBITMAP_TYPE_PNG));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new quorlview);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "The toolkit could not start: is there a display?\n");
+        return 1;
+    }
+    wxInitAllImageHandlers();
+    // Start-up as the program does it; the StartUp test looks at the result.
+    if (wxTheApp->CallOnInit())
+        startupframe = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
