@@ -191,7 +191,7 @@ void MainFrame::OnDatatypes(wxCommandEvent&)
 
 void MainFrame::OnAbout(wxCommandEvent&)
 {
-    wxMessageBox("quorlview, a viewer for quorlscript files.\n\n"
+    wxMessageBox("quorlview " QUORLVIEW_VERSION ", a viewer for quorlscript files.\n\n"
                  "This reads out a quorlscript file and returns all variables names in a list.\n"
                  "Double-clicking a variable name displays the name, content, and type of a variable.",
                  "About", wxOK | wxICON_INFORMATION);

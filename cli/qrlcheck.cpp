@@ -1,0 +1,219 @@
+// qrlcheck: evaluates quorlscript files as the viewer's File > Open does, one
+// after another into one store, and prints every variable.
+#include "narrowtext.h"
+#include "quorlscript.h"
+#include "scriptfile.h"
+#include "scriptrun.h"
+
+#include <nlohmann/json.hpp>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <iostream>
+#include <langinfo.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Status { evaluated = 0, scripterror = 1, refused = 2 };
+
+const char* const usage = "Usage: qrlcheck [--json] FILE...\n";
+
+const char* const help =
+    "Evaluates quorlscript files in the order given into one store, as successive\n"
+    "File > Open commands of quorlview do, and prints every variable, one a line:\n"
+    "its name, type and value, separated by single spaces. Control characters and\n"
+    "the backslash are escaped as \\n, \\t, \\\\ and \\xNN.\n"
+    "\n"
+    "  --json     print a JSON array of {name, type, type_id, value} instead\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Errors go to standard error as FILE:LINE: error: MESSAGE.\n"
+    "Exit status: 0 when every file was evaluated, 1 when a script error occurred,\n"
+    "2 for a usage error or a file that cannot be read, decoded or represented.\n";
+
+// Keeps the toolkit's own messages off standard error; the reading function
+// still learns the system's reason through its own log chain.
+class SilentLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
+};
+
+std::string utf8(const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    return std::string(bytes.data(), bytes.length());
+}
+
+// What the user reads: the engine's bytes in the locale's encoding, with
+// each invalid byte as U+FFFD, written out as UTF-8.
+std::string readable(const std::string& bytes)
+{
+    return utf8(fromnarrow(bytes));
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+bool isutf8(const std::string& bytes)
+{
+    return wxString::FromUTF8(bytes.data(), bytes.size()).length() > 0 || bytes.empty();
+}
+
+const char* typetext(std::int32_t type)
+{
+    static const char* const texts[] = {"INTEGER", "BOOLEAN", "STRING", "BIGNUM", "BYTE", "FLOAT"};
+    return type >= 1 && type <= 6 ? texts[type - 1] : "";
+}
+
+struct Variable {
+    const std::string& name;
+    std::int32_t type;
+    std::string value;
+};
+
+std::vector<Variable> variables()
+{
+    const VariableStack& store = *quorlscript::stack();
+    std::vector<Variable> all;
+    all.reserve(store.names.size());
+    for (std::size_t i = 0; i < store.names.size(); ++i)
+        all.push_back({store.names[i], store.types[i], quorlscript::context("$" + store.names[i], 0)});
+    return all;
+}
+
+void printlines()
+{
+    for (const Variable& v : variables())
+        std::cout << escaped(readable(v.name)) << ' ' << typetext(v.type) << ' ' << escaped(readable(v.value)) << '\n';
+}
+
+nlohmann::json bytearray(const std::string& bytes)
+{
+    nlohmann::json array = nlohmann::json::array();
+    for (const char c : bytes)
+        array.push_back(static_cast<unsigned char>(c));
+    return array;
+}
+
+void printjson()
+{
+    nlohmann::json out = nlohmann::json::array();
+    for (const Variable& v : variables()) {
+        nlohmann::json entry = {
+            {"name", readable(v.name)}, {"type", typetext(v.type)}, {"type_id", v.type}, {"value", readable(v.value)}};
+        if (!isutf8(v.name))
+            entry["name_bytes"] = bytearray(v.name);
+        if (!isutf8(v.value))
+            entry["value_bytes"] = bytearray(v.value);
+        out.push_back(std::move(entry));
+    }
+    std::cout << out.dump(2) << '\n';
+}
+
+void reporterror(const wxString& path, std::uint32_t line, const std::string& message)
+{
+    std::cerr << utf8(path) << ':' << line << ": error: " << message << '\n';
+}
+
+Status check(const wxString& path)
+{
+    const ScriptFile file = readscript(path);
+    switch (file.problem) {
+    case ScriptFile::Problem::undecodable:
+        reporterror(path, file.line, "this text cannot be decoded in the encoding that the file's byte-order mark names");
+        return refused;
+    case ScriptFile::Problem::unrepresentable:
+        reporterror(path, file.line,
+                    std::string("this line holds characters that the locale's encoding (") + nl_langinfo(CODESET) +
+                        ") cannot represent; use a UTF-8 locale, such as LANG=C.UTF-8");
+        return refused;
+    case ScriptFile::Problem::unreadable:
+    case ScriptFile::Problem::none:
+        break;
+    }
+    // What was read before a read error is evaluated, as the viewer does.
+    Status status = evaluated;
+    if (file.problem == ScriptFile::Problem::unreadable) {
+        std::cerr << utf8(path) << ": error: " << utf8(file.reason) << '\n';
+        status = refused;
+    }
+    if (const auto error = runscript(file.script)) {
+        reporterror(path, error->line, readable(error->message));
+        status = std::max(status, scripterror);
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_CTYPE, "");
+    bool json = false;
+    bool optionsend = false;
+    std::vector<wxString> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsend || arg == "-" || arg.empty() || arg[0] != '-')
+            paths.push_back(wxString(argv[i], *wxConvFileName));
+        else if (arg == "--")
+            optionsend = true;
+        else if (arg == "--json")
+            json = true;
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << usage << '\n' << help;
+            return evaluated;
+        } else if (arg == "--version") {
+            std::cout << "qrlcheck (quorlview) " QUORLVIEW_VERSION "\n";
+            return evaluated;
+        } else {
+            std::cerr << "qrlcheck: unknown option '" << arg << "'\n" << usage;
+            return refused;
+        }
+    }
+    if (paths.empty()) {
+        std::cerr << "qrlcheck: no file given\n" << usage;
+        return refused;
+    }
+
+    wxInitializer toolkit;
+    if (!toolkit.IsOk()) {
+        std::cerr << "qrlcheck: the toolkit's base library could not start\n";
+        return refused;
+    }
+    delete wxLog::SetActiveTarget(new SilentLog);
+
+    Status status = evaluated;
+    for (const wxString& path : paths)
+        status = std::max(status, check(path));
+    if (json)
+        printjson();
+    else
+        printlines();
+    return status;
+}

@@ -1,0 +1,133 @@
+// The built qrlcheck binary on fixture files: standard output, standard error
+// and exit status, case by case. It runs in the fixture folder, so paths in
+// its messages are short.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+    std::string out, err;
+    int status = -1;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Outcome qrlcheck(const std::string& args, const char* lang = "C.UTF-8")
+{
+    const std::string err = ::testing::TempDir() + "qrlcheck-stderr";
+    const std::string command = std::string("cd '" FIXTURE_DIR "' && LC_ALL= LC_CTYPE= LANG=") + lang +
+                                " '" QRLCHECK_PATH "' " + args + " 2>'" + err + "'";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.out.append(buffer.data(), n);
+    const int wait = pclose(pipe);
+    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    run.err = slurp(err);
+    return run;
+}
+
+struct Case {
+    const char* what;
+    std::string args;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c)
+{
+    return os << c.what;
+}
+
+class Qrlcheck : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Qrlcheck, PrintsReportsAndExits)
+{
+    const Case& c = GetParam();
+    const Outcome run = qrlcheck(c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+const std::string inventory =
+    "count INTEGER 42\nin_stock BOOLEAN true\ntitle STRING Lantern\nserial BIGNUM 9007199254740993\n"
+    "shelf BYTE 44\nprice FLOAT 12.50\nreorder_at INTEGER 42\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::Values(
+    Case{"example", "../../examples/inventory.qrl", inventory, "", 0},
+    Case{"error in the first of two files", "cli/fails-at-2.qrl cli/after.qrl",
+         "a STRING again\nd INTEGER 4\n", "cli/fails-at-2.qrl:2: error: No logic value!\n", 1},
+    Case{"escaped tab, backslash, control byte and line feed", "cli/escapes.qrl",
+         "x\\ty INTEGER 1\npath FLOAT C:\\\\dir\\\\file\nctl STRING a\\x01b\nline\\n INTEGER 2\n", "", 0},
+    Case{"non-ASCII name and a value cut inside a character", "cli/non-ascii.qrl",
+         "caf\xc3\xa9 INTEGER 1\ncut STRING caf\xef\xbf\xbd\n", "", 0},
+    Case{"missing file, then the next file", "cli/missing.qrl cli/after.qrl",
+         "d INTEGER 4\na STRING again\n", "cli/missing.qrl: error: No such file or directory\n", 2},
+    Case{"directory", "cli", "", "cli: error: Is a directory\n", 2},
+    Case{"script error and unreadable file: the highest status", "cli/fails-at-2.qrl cli", "a INTEGER 1\n",
+         "cli/fails-at-2.qrl:2: error: No logic value!\ncli: error: Is a directory\n", 2},
+    Case{"plain words for a standard error", "cli/out-of-range.qrl", "n INTEGER 1\n",
+         "cli/out-of-range.qrl:3: error: The number is out of range for its type.\n", 1},
+    Case{"undecodable bytes after a mark", "read/utf8-bom-invalid.qrl", "",
+         "read/utf8-bom-invalid.qrl:3: error: this text cannot be decoded in the encoding that the file's "
+         "byte-order mark names\n", 2},
+    Case{"no file", "", "", "qrlcheck: no file given\nUsage: qrlcheck [--json] FILE...\n", 2},
+    Case{"unknown option", "--jsn cli/after.qrl", "",
+         "qrlcheck: unknown option '--jsn'\nUsage: qrlcheck [--json] FILE...\n", 2},
+    Case{"version", "--version", "qrlcheck (quorlview) " QUORLVIEW_VERSION "\n", "", 0},
+    Case{"JSON keeps the bytes that are not UTF-8", "--json cli/non-ascii.qrl",
+         "[\n  {\n    \"name\": \"caf\xc3\xa9\",\n    \"type\": \"INTEGER\",\n    \"type_id\": 1,\n"
+         "    \"value\": \"1\"\n  },\n  {\n    \"name\": \"cut\",\n    \"type\": \"STRING\",\n    \"type_id\": 3,\n"
+         "    \"value\": \"caf\xef\xbf\xbd\",\n    \"value_bytes\": [\n      99,\n      97,\n      102,\n      195\n"
+         "    ]\n  }\n]\n",
+         "", 0}));
+
+TEST(QrlcheckJson, IsAnArrayOfVariablesInStoreOrder)
+{
+    const Outcome run = qrlcheck("--json cli/escapes.qrl -- cli/after.qrl");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json out = nlohmann::json::parse(run.out);
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(out[0]["name"], "x\ty");
+    EXPECT_EQ(out[1]["value"], "C:\\dir\\file");
+    EXPECT_EQ(out[2]["value"], "a\x01" "b");
+    EXPECT_EQ(out[3]["name"], "line\n");
+    EXPECT_EQ(out[4], (nlohmann::json{{"name", "d"}, {"type", "INTEGER"}, {"type_id", 1}, {"value", "4"}}));
+    EXPECT_EQ(out[5]["type_id"], 3);
+}
+
+TEST(QrlcheckLocale, AsciiLocaleRefusesNonAsciiText)
+{
+    const Outcome run = qrlcheck("cli/non-ascii.qrl cli/after.qrl", "C");
+    EXPECT_EQ(run.err, "cli/non-ascii.qrl:1: error: this line holds characters that the locale's encoding "
+                       "(ANSI_X3.4-1968) cannot represent; use a UTF-8 locale, such as LANG=C.UTF-8\n");
+    EXPECT_EQ(run.out, "d INTEGER 4\na STRING again\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(QrlcheckHelp, NamesEveryOptionAndTheExitStatuses)
+{
+    const Outcome run = qrlcheck("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* text : {"--json", "--version", "FILE:LINE: error:", "Exit status"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+} // namespace
