@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +29,9 @@ std::string slurp(const std::string& path)
 
 Outcome qrlcheck(const std::string& args, const char* lang = "C.UTF-8")
 {
-    const std::string err = ::testing::TempDir() + "qrlcheck-stderr";
+    // ctest runs cases in parallel: each needs a file of its own.
+    std::string err = ::testing::TempDir() + "qrlcheck-stderr-XXXXXX";
+    close(mkstemp(err.data()));
     const std::string command = std::string("cd '" FIXTURE_DIR "' && LC_ALL= LC_CTYPE= LANG=") + lang +
                                 " '" QRLCHECK_PATH "' " + args + " 2>'" + err + "'";
     Outcome run;
@@ -39,6 +42,7 @@ Outcome qrlcheck(const std::string& args, const char* lang = "C.UTF-8")
     const int wait = pclose(pipe);
     run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
     run.err = slurp(err);
+    std::remove(err.c_str());
     return run;
 }
 
