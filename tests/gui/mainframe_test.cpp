@@ -269,6 +269,14 @@ TEST_F(Window, SecondOpenAccumulatesAndRedefinitionKeepsItsPlace)
     EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
 }
 
+TEST_F(Window, FileThatDefinesNothingStillShowsItsPath)
+{
+    open(fixture("gui/first.qrl"));
+    open(fixture("read/lf.qrl"));
+    EXPECT_EQ(listed(), (Names{"a", "b"}));
+    EXPECT_EQ(status(), fixture("read/lf.qrl"));
+}
+
 TEST_F(Window, ScriptErrorNamesFileAndLineAndKeepsWhatWasShown)
 {
     open(fixture("gui/first.qrl"));
