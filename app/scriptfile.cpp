@@ -7,7 +7,13 @@
 #include <wx/txtstrm.h>
 #include <wx/wfstream.h>
 
+#include <cstring>
+#include <langinfo.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -188,7 +194,114 @@ wxString readlines(wxFileInputStream& file)
     return text;
 }
 
+// A file descriptor closed on every path.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The whole of a regular file, with room for one more byte; false on any
+// error, which the reference reading then meets and reports itself.
+bool slurp(const wxString& path, std::string& bytes)
+{
+    const Descriptor fd(::open(path.fn_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info;
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    return true;
+}
+
+bool isvalidutf8(const char* data, std::size_t size)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(data);
+    for (std::size_t pos = 0; pos < size;) {
+        // Runs of ASCII go eight bytes at a time.
+        std::uint64_t word;
+        if (size - pos >= 8 && (std::memcpy(&word, b + pos, 8), (word & 0x8080808080808080ULL) == 0)) {
+            pos += 8;
+            continue;
+        }
+        char32_t cp;
+        const std::size_t len = utf8sequence(b + pos, size - pos, cp);
+        if (len == invalid)
+            return false;
+        pos += len;
+    }
+    return true;
+}
+
+// Turns CR LF and lone CR into LF in place, and adds the line feed that the
+// line-by-line reading gives the last line: a file that ends with a lone CR
+// gets none, because reading past that CR meets the end of the file.
+void normaliselineends(std::string& text)
+{
+    bool endswithlonecr = false;
+    if (std::memchr(text.data(), '\r', text.size())) {
+        std::size_t out = 0;
+        for (std::size_t in = 0; in < text.size(); ++in) {
+            if (text[in] != '\r') {
+                text[out++] = text[in];
+                continue;
+            }
+            if (in + 1 < text.size() && text[in + 1] == '\n')
+                continue;  // the LF that follows ends the line
+            text[out++] = '\n';
+            endswithlonecr = in + 1 == text.size();
+        }
+        text.resize(out);
+    }
+    if (!endswithlonecr)
+        text += '\n';
+}
+
+// The common case read straight into the script text: UTF-8 without NUL, in
+// a UTF-8 locale, where decoding and the narrow conversion change nothing.
+// Gives false for every other input, which takes the reference reading.
+bool readfast(const wxString& path, std::string& script)
+{
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 || !slurp(path, script))
+        return false;
+    if (script.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        script.erase(0, 3);
+    if (std::memchr(script.data(), '\0', script.size()) || !isvalidutf8(script.data(), script.size()))
+        return false;
+    normaliselineends(script);
+    return true;
+}
+
 } // namespace
+
+ScriptFile readscript(const wxString& path)
+{
+    ScriptFile fast;
+    if (readfast(path, fast.script))
+        return fast;
+    return readscriptreference(path);
+}
 
 std::uint32_t undecodableline(const char* data, std::size_t size)
 {
@@ -217,7 +330,7 @@ std::uint32_t undecodableline(const char* data, std::size_t size)
     return 0;
 }
 
-ScriptFile readscript(const wxString& path)
+ScriptFile readscriptreference(const wxString& path)
 {
     ScriptFile result;
     wxLog::GetActiveTarget();  // creates the default target, which the chain passes on to

@@ -26,6 +26,10 @@ struct ScriptFile {
 // Reads the file line by line through the toolkit's text stream: each line
 // followed by one line feed, whatever ended it (LF, CR LF, CR or NUL).
 // System errors also go to the toolkit's log, as the toolkit reports them.
+ScriptFile readscriptreference(const wxString& path);
+
+// Gives exactly what readscriptreference gives, reading the common case (UTF-8
+// in a UTF-8 locale) in one pass over the bytes.
 ScriptFile readscript(const wxString& path);
 
 // The line (1-based) of the first byte sequence that the encoding named by

@@ -21,7 +21,7 @@ public:
         if (slots_.empty())
             return npos;
         for (std::size_t s = home(name);; s = next(s)) {
-            const std::size_t entry = slots_[s];
+            const std::uint32_t entry = slots_[s];
             if (entry == 0)
                 return npos;
             if (names[entry - 1] == name)
@@ -38,7 +38,7 @@ public:
             place(names.size() - 1, names.back());
     }
 
-    void clear() { std::vector<std::size_t>().swap(slots_); }
+    void clear() { std::vector<std::uint32_t>().swap(slots_); }
 
 private:
     std::size_t home(std::string_view name) const
@@ -52,20 +52,20 @@ private:
         std::size_t s = home(name);
         while (slots_[s] != 0)
             s = next(s);
-        slots_[s] = entry + 1;
+        slots_[s] = static_cast<std::uint32_t>(entry + 1);
     }
 
     void rebuild(const std::vector<std::string>& names)
     {
         std::size_t size = 16;
-        while (size < 4 * names.size())
+        while (size < 4 * names.size())  // rebuilt at half full, so a quarter full after
             size *= 2;
         slots_.assign(size, 0);
         for (std::size_t i = 0; i < names.size(); ++i)
             place(i, names[i]);
     }
 
-    std::vector<std::size_t> slots_;
+    std::vector<std::uint32_t> slots_;
 };
 
 NameIndex nameindex;
@@ -180,6 +180,16 @@ std::string_view valuefield(std::string_view s, std::size_t start)
 
 } // namespace
 
+namespace {
+// Room for one more element, growing geometrically as push_back would.
+template <typename T>
+void makeroom(std::vector<T>& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(v.empty() ? 16 : 2 * v.size());
+}
+} // namespace
+
 std::size_t quorlscript::find(std::string_view name)
 {
     return nameindex.find(name, variables.names);
@@ -195,10 +205,9 @@ void quorlscript::define(std::string_view name, boost::any&& value, std::int32_t
     }
     // Grow all three arrays before touching any, so a failed allocation
     // leaves them the same length.
-    const std::size_t size = variables.names.size() + 1;
-    variables.names.reserve(size);
-    variables.values.reserve(size);
-    variables.types.reserve(size);
+    makeroom(variables.names);
+    makeroom(variables.values);
+    makeroom(variables.types);
     std::string copy(name);
     variables.values.push_back(std::move(value));
     variables.types.push_back(type);

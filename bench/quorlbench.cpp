@@ -1,0 +1,186 @@
+// Evaluation and reading speed, beside the peers that set the bar: parsing the
+// same data as JSON with nlohmann::json, and one memchr pass over the script.
+#include "quorlscript.h"
+#include "scriptdata.h"
+#include "scriptfile.h"
+#include "scriptrun.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <wx/init.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <langinfo.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const ScriptData& data(std::size_t n)
+{
+    static std::map<std::size_t, ScriptData> cache;
+    auto found = cache.find(n);
+    if (found == cache.end())
+        found = cache.emplace(n, generatescript(n)).first;
+    return found->second;
+}
+
+void BM_Eval(benchmark::State& state)
+{
+    const ScriptData& d = data(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        quorlscript::clear();
+        std::string script = d.script;
+        state.ResumeTiming();
+        quorlscript::eval(std::move(script));
+    }
+    if (quorlscript::stack()->names.size() != d.variables)
+        state.SkipWithError("the script did not define every variable");
+    quorlscript::clear();
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
+}
+
+void BM_JsonPeer(benchmark::State& state)
+{
+    const ScriptData& d = data(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        nlohmann::json parsed = nlohmann::json::parse(d.json);
+        state.PauseTiming();
+        parsed = nullptr;  // tearing the tree down is not parsing it
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.json.size()));
+}
+
+void BM_MemchrFloor(benchmark::State& state)
+{
+    const ScriptData& d = data(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::size_t statements = 0;
+        const char* end = d.script.data() + d.script.size();
+        for (const char* p = d.script.data(); (p = static_cast<const char*>(std::memchr(p, ';', end - p))); ++p)
+            ++statements;
+        benchmark::DoNotOptimize(statements);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
+}
+
+BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonPeer)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// Generated script files, written once and removed at exit.
+class ScratchFiles {
+public:
+    ~ScratchFiles()
+    {
+        for (const auto& [size, path] : files_)
+            std::remove(path.c_str());
+    }
+
+    const std::string& megabytes(std::size_t size)
+    {
+        auto found = files_.find(size);
+        if (found == files_.end()) {
+            const char* dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+            const std::string path = std::string(dir) + "/quorlbench-" + std::to_string(getpid()) + "-" +
+                                     std::to_string(size) + "mb.qrl";
+            writescriptfile(path, size << 20);
+            found = files_.emplace(size, path).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::map<std::size_t, std::string> files_;
+};
+
+std::string scriptfile(std::size_t megabytes)
+{
+    static ScratchFiles files;
+    return files.megabytes(megabytes);
+}
+
+std::size_t filesize(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return static_cast<std::size_t>(in.tellg());
+}
+
+void BM_ReadScript(benchmark::State& state)
+{
+    const std::string path = scriptfile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const ScriptFile file = readscript(path);
+        if (file.problem != ScriptFile::Problem::none)
+            state.SkipWithError("the file did not read");
+        benchmark::DoNotOptimize(file.script.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * filesize(path)));
+}
+
+void BM_ReadScriptReference(benchmark::State& state)
+{
+    const std::string path = scriptfile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const ScriptFile file = readscriptreference(path);
+        benchmark::DoNotOptimize(file.script.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * filesize(path)));
+}
+
+BENCHMARK(BM_ReadScript)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadScriptReference)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+long kilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+
+// Peak memory that reading and evaluating the file adds to the process. The
+// kernel's high-water mark is reset to the current size first.
+void BM_PeakMemory(benchmark::State& state)
+{
+    const std::string path = scriptfile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        quorlscript::clear();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = kilobytes("VmHWM:");
+        runscript(readscript(path).script);
+        const long after = kilobytes("VmHWM:");
+        state.counters["peak_growth_x_file"] = double(after - before) * 1024.0 / double(filesize(path));
+        state.counters["peak_growth_MB"] = double(after - before) / 1024.0;
+    }
+    quorlscript::clear();
+}
+
+BENCHMARK(BM_PeakMemory)->Arg(1)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    wxInitializer toolkit;
+    // Reading is measured in a UTF-8 locale, the one users have.
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
