@@ -1,71 +1,99 @@
 #include "quorlscript.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 VariableStack quorlscript::variables;
 
 namespace {
 
-// Finds store entries by name in constant time. Open addressing over entry
-// numbers (plus one, so zero marks a free slot); the names themselves stay in
-// the store, so the index holds no copy that could drift from it.
+// Finds store entries by name in constant time. Open addressing; a slot holds
+// an entry number plus one (zero marks a free slot) and, above it, 32 bits of
+// the name's hash, which place the entry and spare most name comparisons.
+// The names themselves stay in the store, so the index holds no copy that
+// could drift from it, and growing it never reads a name again.
 class NameIndex {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    std::size_t find(std::string_view name, const std::vector<std::string>& names) const
+    static std::uint32_t hash(std::string_view name)
     {
-        if (slots_.empty())
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+    }
+
+    std::size_t find(std::string_view name, std::uint32_t hash, const std::vector<std::string>& names) const
+    {
+        if (!slots_)
             return npos;
-        for (std::size_t s = home(name);; s = next(s)) {
-            const std::uint32_t entry = slots_[s];
-            if (entry == 0)
+        for (std::size_t s = hash & mask();; s = (s + 1) & mask()) {
+            const std::uint64_t slot = slots_[s];
+            if (slot == 0)
                 return npos;
-            if (names[entry - 1] == name)
-                return entry - 1;
+            const std::size_t entry = static_cast<std::uint32_t>(slot) - 1;
+            if (slot >> 32 == hash && names[entry] == name)
+                return entry;
         }
     }
 
-    // Records that names.back() is a new entry.
-    void add(const std::vector<std::string>& names)
+    void add(std::size_t entry, std::uint32_t hash)
     {
-        if (2 * names.size() > slots_.size())
-            rebuild(names);
-        else
-            place(names.size() - 1, names.back());
+        if (2 * (entry + 1) > size_)
+            grow();
+        place(slots_.get(), mask(), (std::uint64_t{hash} << 32) | (entry + 1));
     }
 
-    void clear() { std::vector<std::uint32_t>().swap(slots_); }
+    void prefetch(std::uint32_t hash) const
+    {
+        if (slots_)
+            __builtin_prefetch(&slots_[hash & mask()]);
+    }
+
+    void clear()
+    {
+        slots_.reset();
+        size_ = 0;
+    }
 
 private:
-    std::size_t home(std::string_view name) const
-    {
-        return std::hash<std::string_view>{}(name) & (slots_.size() - 1);
-    }
-    std::size_t next(std::size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
+    // Zeroed memory from calloc: large tables come straight from the kernel,
+    // already zero, with no pass to clear them.
+    struct Free {
+        void operator()(std::uint64_t* p) const { std::free(p); }
+    };
+    using Slots = std::unique_ptr<std::uint64_t[], Free>;
 
-    void place(std::size_t entry, std::string_view name)
-    {
-        std::size_t s = home(name);
-        while (slots_[s] != 0)
-            s = next(s);
-        slots_[s] = static_cast<std::uint32_t>(entry + 1);
-    }
+    std::size_t mask() const { return size_ - 1; }
 
-    void rebuild(const std::vector<std::string>& names)
+    static void place(std::uint64_t* slots, std::size_t mask, std::uint64_t slot)
     {
-        std::size_t size = 16;
-        while (size < 4 * names.size())  // rebuilt at half full, so a quarter full after
-            size *= 2;
-        slots_.assign(size, 0);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            place(i, names[i]);
+        std::size_t s = (slot >> 32) & mask;
+        while (slots[s] != 0)
+            s = (s + 1) & mask;
+        slots[s] = slot;
     }
 
-    std::vector<std::uint32_t> slots_;
+    // Doubles the table when it is half full.
+    void grow()
+    {
+        const std::size_t size = size_ ? 2 * size_ : 64;
+        Slots slots(static_cast<std::uint64_t*>(std::calloc(size, sizeof(std::uint64_t))));
+        if (!slots)
+            throw std::bad_alloc();
+        for (std::size_t s = 0; s < size_; ++s)
+            if (slots_[s] != 0)
+                place(slots.get(), size - 1, slots_[s]);
+        slots_ = std::move(slots);
+        size_ = size;
+    }
+
+    Slots slots_;
+    std::size_t size_ = 0;
 };
 
 NameIndex nameindex;
@@ -161,6 +189,29 @@ boost::any convert(std::int32_t type, std::string_view text, std::uint32_t line)
     }
 }
 
+// The first space or "=" from position from on, or npos. (Plain loops here:
+// the library's searches call memchr per byte or per short run.)
+std::size_t namedelimiter(std::string_view s, std::size_t from)
+{
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (s[i] == ' ' || s[i] == '=')
+            return i;
+    return std::string_view::npos;
+}
+
+std::size_t atsign(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size() && i < 9; ++i)
+        if (s[i] == '@')
+            return i;
+    return std::string_view::npos;
+}
+
+bool hasdollar(std::string_view field)
+{
+    return std::find(field.begin(), field.end(), '$') != field.end();
+}
+
 std::size_t valuefieldstart(std::string_view s, std::size_t delimiter)
 {
     std::size_t v = delimiter + 2;
@@ -192,12 +243,12 @@ void makeroom(std::vector<T>& v)
 
 std::size_t quorlscript::find(std::string_view name)
 {
-    return nameindex.find(name, variables.names);
+    return nameindex.find(name, NameIndex::hash(name), variables.names);
 }
 
-void quorlscript::define(std::string_view name, boost::any&& value, std::int32_t type)
+void quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type)
 {
-    const std::size_t entry = find(name);
+    const std::size_t entry = nameindex.find(name, hash, variables.names);
     if (entry != NameIndex::npos) {
         variables.values[entry] = std::move(value);
         variables.types[entry] = type;
@@ -212,12 +263,12 @@ void quorlscript::define(std::string_view name, boost::any&& value, std::int32_t
     variables.values.push_back(std::move(value));
     variables.types.push_back(type);
     variables.names.push_back(std::move(copy));
-    nameindex.add(variables.names);
+    nameindex.add(variables.names.size() - 1, hash);
 }
 
 void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 {
-    define(name, std::move(value), type);
+    define(name, NameIndex::hash(name), std::move(value), type);
 }
 
 void quorlscript::clear()
@@ -305,39 +356,72 @@ std::string quorlscript::context(std::string text, std::uint32_t line)
     return render(entry, line);
 }
 
-void quorlscript::statement(std::string_view s, std::uint32_t line)
+// One statement cut into its parts. Parsing reads nothing but the text, so
+// the evaluator can look at the next statement before running this one.
+struct quorlscript::Statement {
+    enum class Kind { end, comment, failed, definition };
+    Kind kind = Kind::end;
+    std::uint32_t line = 0;
+    const char* error = nullptr;  // a failure found while cutting, raised when run
+    std::string_view type, name, field;
+    std::uint32_t hash = 0;  // of the name
+};
+
+quorlscript::Statement quorlscript::parse(std::string_view s, std::uint32_t line)
 {
+    Statement parsed;
+    parsed.line = line;
     const std::size_t lead = std::find_if_not(s.begin(), s.end(), iswhite) - s.begin();
     s.remove_prefix(lead);
-    if (!s.empty() && s[0] == '#')
+    if (!s.empty() && s[0] == '#') {
+        parsed.kind = Statement::Kind::comment;
+        return parsed;
+    }
+    parsed.kind = Statement::Kind::failed;
+    const std::size_t at = atsign(s);
+    if (at == std::string_view::npos) {
+        parsed.error = "Invalid command!";
+        return parsed;
+    }
+    const std::size_t delimiter = namedelimiter(s, at + 1);
+    if (delimiter == std::string_view::npos || delimiter == s.size() - 1) {
+        parsed.error = "Invalid value!";
+        return parsed;
+    }
+    const std::size_t start = valuefieldstart(s, delimiter);
+    if (start == s.size()) {
+        parsed.error = "No value!";
+        return parsed;
+    }
+    parsed.kind = Statement::Kind::definition;
+    parsed.type = s.substr(0, at);
+    parsed.name = s.substr(at + 1, delimiter - at - 1);
+    parsed.field = valuefield(s, start);
+    parsed.hash = NameIndex::hash(parsed.name);
+    return parsed;
+}
+
+void quorlscript::run(const Statement& statement)
+{
+    const std::uint32_t line = statement.line;
+    if (statement.kind == Statement::Kind::failed)
+        throw QRL_EXCEPTION(statement.error, line);
+    if (statement.kind != Statement::Kind::definition)
         return;
 
-    const std::size_t at = s.substr(0, 9).find('@');
-    if (at == std::string_view::npos)
-        throw QRL_EXCEPTION("Invalid command!", line);
-    const std::size_t delimiter = s.find_first_of(" =", at + 1);
-    if (delimiter == std::string_view::npos || delimiter == s.size() - 1)
-        throw QRL_EXCEPTION("Invalid value!", line);
-    const std::size_t start = valuefieldstart(s, delimiter);
-    if (start == s.size())
-        throw QRL_EXCEPTION("No value!", line);
-
-    const std::string_view field = valuefield(s, start);
     // Only a field holding "$" can change when resolved; skip the copy otherwise.
     std::string resolved;
-    std::string_view value = field;
-    if (field.find('$') != std::string_view::npos) {
-        resolved = context(std::string(field), line);
+    std::string_view value = statement.field;
+    if (hasdollar(statement.field)) {
+        resolved = context(std::string(statement.field), line);
         value = resolved;
     }
-
-    const std::string_view name = s.substr(at + 1, delimiter - at - 1);
-    if (name.empty())
+    if (statement.name.empty())
         throw QRL_EXCEPTION("No variable name!", line);
-    const std::int32_t type = typeid_of(s.substr(0, at));
+    const std::int32_t type = typeid_of(statement.type);
     if (type == 0)
         throw QRL_EXCEPTION("No valid type!", line);
-    define(name, convert(type, value, line), type);
+    define(statement.name, statement.hash, convert(type, value, line), type);
 }
 
 bool quorlscript::eval(std::string script)
@@ -345,14 +429,33 @@ bool quorlscript::eval(std::string script)
     std::uint32_t line = 1;
     lastline = line;
     const char* const end = script.data() + script.size();
-    for (const char* begin = script.data(); begin != end;) {
-        const char* semicolon = static_cast<const char*>(std::memchr(begin, ';', end - begin));
+    const char* begin = script.data();
+    // Cuts the statement that starts at begin, or gives an end marker when no ";" follows.
+    const auto next = [&]() -> Statement {
+        const char* semicolon = begin == end ? nullptr : static_cast<const char*>(std::memchr(begin, ';', end - begin));
         if (!semicolon)
-            break;
+            return {};
         line += static_cast<std::uint32_t>(std::count(begin, semicolon, '\n'));
-        lastline = line;
-        statement(std::string_view(begin, semicolon - begin), line);
+        const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
         begin = semicolon + 1;
+        return parse(text, line);
+    };
+    // Statements are cut a few ahead of the one that runs, and their index
+    // slots fetched from memory meanwhile: in a large store a slot is rarely
+    // in the cache.
+    constexpr std::size_t ahead = 4;
+    std::array<Statement, ahead> queue;
+    for (Statement& statement : queue) {
+        statement = next();
+        if (statement.kind == Statement::Kind::definition)
+            nameindex.prefetch(statement.hash);
+    }
+    for (std::size_t i = 0; queue[i].kind != Statement::Kind::end; i = (i + 1) % ahead) {
+        lastline = queue[i].line;
+        run(queue[i]);
+        queue[i] = next();
+        if (queue[i].kind == Statement::Kind::definition)
+            nameindex.prefetch(queue[i].hash);
     }
     return true;
 }

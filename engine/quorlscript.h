@@ -75,8 +75,11 @@ public:
     static std::uint32_t errorline();
 
 private:
+    struct Statement;
+
     static std::size_t find(std::string_view name);
-    static void define(std::string_view name, boost::any&& value, std::int32_t type);
-    static void statement(std::string_view text, std::uint32_t line);
+    static void define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type);
+    static Statement parse(std::string_view text, std::uint32_t line);
+    static void run(const Statement& statement);
     static std::string render(std::size_t entry, std::uint32_t line);
 };
