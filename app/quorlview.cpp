@@ -1,5 +1,6 @@
 #include "quorlview.h"
 
+#include "namelist.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
 #include "scriptfile.h"
@@ -57,6 +58,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
     listBox = new wxListBox(panel, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                             wxDefaultValidator, "listBox");
+    prepare(listBox);
     sizer->Add(listBox, 3, wxEXPAND | wxALL, 20);
     Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
     panel->SetSizer(sizer);
@@ -144,8 +146,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
     names.reserve(store.names.size());
     for (const std::string& name : store.names)
         names.push_back(fromnarrow(name));
-    listBox->Clear();
-    listBox->Append(names);
+    fill(listBox, names);
 }
 
 void MainFrame::OnClose(wxCommandEvent&)

@@ -1,0 +1,145 @@
+// Time from File > Open to the window being idle again with the list shown,
+// in the real window, and the peak memory it adds. Needs a display (or
+// xvfb-run). Usage: window_bench [VARIABLES...] [--repetitions N]
+#include "quorlscript.h"
+#include "quorlview.h"
+#include "scriptdata.h"
+
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Answers the file dialog with the benchmark's file and notes when the
+// dialog closed: the measured time starts there.
+class OpenHook : public wxModalDialogHook {
+public:
+    wxString path;
+    Clock::time_point closed;
+    bool unexpected = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (!files) {
+            unexpected = true;
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+                std::fprintf(stderr, "unexpected box: %s\n", box->GetMessage().utf8_str().data());
+            return wxID_OK;
+        }
+        files->SetPath(path);
+        for (int i = 0; i < 1000 && files->GetPath() != path; ++i) {
+            wxYield();
+            wxMilliSleep(2);
+        }
+        closed = Clock::now();
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+long kilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+
+// Runs the event loop until a pass finds nothing left to do, then paints.
+void waitidle(wxWindow* window)
+{
+    for (;;) {
+        const Clock::time_point start = Clock::now();
+        wxYield();
+        if (!wxTheApp->Pending() && Clock::now() - start < std::chrono::milliseconds(5))
+            break;
+    }
+    window->Update();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::size_t> sizes;
+    int repetitions = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--repetitions") == 0 && i + 1 < argc)
+            repetitions = std::atoi(argv[++i]);
+        else
+            sizes.push_back(std::strtoul(argv[i], nullptr, 10));
+    }
+    if (sizes.empty())
+        sizes = {100'000, 1'000'000};
+
+    wxApp::SetInstance(new quorlview);
+    int fakeargc = 1;
+    if (!wxEntryStart(fakeargc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "The toolkit could not start: is there a display?\n");
+        return 1;
+    }
+    auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
+    waitidle(frame);
+
+    OpenHook hook;
+    hook.Register();
+    std::printf("%12s %14s %16s %18s %16s\n", "variables", "file MB", "open-to-idle s", "peak growth MB", "x file size");
+    for (const std::size_t n : sizes) {
+        const std::string path = "/tmp/window_bench-" + std::to_string(getpid()) + ".qrl";
+        const std::size_t bytes = [&] {
+            const ScriptData data = generatescript(n);
+            std::ofstream(path, std::ios::binary) << data.script;
+            return data.script.size();
+        }();
+        hook.path = path;
+        std::vector<double> seconds, growth;
+        for (int r = 0; r < repetitions; ++r) {
+            wxCommandEvent close(wxEVT_MENU, ID_CLOSE);
+            frame->ProcessWindowEvent(close);
+            waitidle(frame);
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const long before = kilobytes("VmHWM:");
+            wxCommandEvent open(wxEVT_MENU, ID_OPEN);
+            frame->ProcessWindowEvent(open);
+            waitidle(frame);
+            const Clock::time_point idle = Clock::now();
+            seconds.push_back(std::chrono::duration<double>(idle - hook.closed).count());
+            growth.push_back(double(kilobytes("VmHWM:") - before) / 1024.0);
+            if (frame->listBox->GetCount() != quorlscript::stack()->names.size() || hook.unexpected) {
+                std::fprintf(stderr, "the list does not show the store\n");
+                return 1;
+            }
+        }
+        std::remove(path.c_str());
+        const double mb = double(bytes) / (1 << 20);
+        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f\n", n, mb, median(seconds), median(growth), median(growth) / mb);
+        std::fflush(stdout);
+    }
+    frame->Destroy();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
