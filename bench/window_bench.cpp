@@ -1,6 +1,7 @@
 // Time from File > Open to the window being idle again with the list shown,
-// in the real window, and the peak memory it adds. Needs a display (or
-// xvfb-run). Usage: window_bench [VARIABLES...] [--repetitions N]
+// in the real window, and the peak memory the first open adds (run one size a
+// process for that figure). Needs a display (or xvfb-run).
+// Usage: window_bench [VARIABLES...] [--repetitions N]
 #include "quorlscript.h"
 #include "quorlview.h"
 #include "scriptdata.h"
@@ -127,7 +128,9 @@ int main(int argc, char** argv)
             waitidle(frame);
             const Clock::time_point idle = Clock::now();
             seconds.push_back(std::chrono::duration<double>(idle - hook.closed).count());
-            growth.push_back(double(kilobytes("VmHWM:") - before) / 1024.0);
+            // Later opens reuse the memory the first one left to the allocator.
+            if (r == 0)
+                growth.push_back(double(kilobytes("VmHWM:") - before) / 1024.0);
             if (frame->listBox->GetCount() != quorlscript::stack()->names.size() || hook.unexpected) {
                 std::fprintf(stderr, "the list does not show the store\n");
                 return 1;
