@@ -107,6 +107,19 @@ wxString scripterror(const wxString& path, const ScriptError& error)
                             path, error.line, fromnarrow(error.message));
 }
 
+// A message box lays out its whole text before it appears: a value of a
+// megabyte takes many seconds and is far wider than the screen. Beyond this
+// many characters the box shows the beginning and says how long the text is.
+constexpr std::size_t boxtextlimit = 2000;
+
+wxString shortened(const wxString& text)
+{
+    if (text.length() <= boxtextlimit)
+        return text;
+    return text.Left(boxtextlimit) + wxString::FromUTF8("\xe2\x80\xa6") +
+           wxString::Format(" (%zu characters in all)", text.length());
+}
+
 const char* typetext(std::int32_t type)
 {
     static const char* const texts[] = {"INTEGER", "BOOLEAN", "STRING", "BIGNUM", "BYTE", "FLOAT"};
@@ -173,8 +186,8 @@ void MainFrame::OnDoubleClick(wxCommandEvent&)
     const wxString shown = listBox->GetString(selection);
     const wxScopedCharBuffer shownnarrow = shown.mb_str(wxConvLibc);
     const std::string value = quorlscript::context("$" + std::string(shownnarrow.data(), shownnarrow.length()), 0);
-    const wxString message = "Name: " + fromnarrow(store.names[entry]) + "\nValue: " + fromnarrow(value) +
-                             "\nType: " + typetext(store.types[entry]);
+    const wxString message = "Name: " + shortened(fromnarrow(store.names[entry])) +
+                             "\nValue: " + shortened(fromnarrow(value)) + "\nType: " + typetext(store.types[entry]);
     wxMessageBox(message, "Data", wxOK | wxICON_INFORMATION);
 }
 

@@ -445,6 +445,95 @@ TEST_F(Window, UnreadableFileIsReportedByTheToolkitLog)
     EXPECT_EQ(status(), fixture("gui"));
 }
 
+// Files no one should write, made once in a scratch folder.
+struct HostileFiles {
+    wxString dir = wxFileName::CreateTempFileName("quorlview-hostile");
+    wxString nuls, chain, everybyte, huge;
+
+    HostileFiles()
+    {
+        wxRemoveFile(dir);
+        wxMkdir(dir);
+        nuls = write("nuls.qrl", std::string(4096, '\0'));
+        std::string text = "integer@v0 = 1;\n";
+        for (int i = 1; i < 100000; ++i)
+            text += "integer@v" + std::to_string(i) + " = $v" + std::to_string(i - 1) + ";\n";
+        chain = write("chain.qrl", text);
+        text.clear();
+        for (int b = 0; b < 256; ++b)
+            if (b != ' ' && b != '=' && b != ';')
+                text += "string@n" + std::string(1, char(b)) + "x = \"" + std::string(1, char(b)) + "\";\n";
+        everybyte = write("everybyte.qrl", text);
+        huge = write("huge.qrl", "string@" + std::string(1 << 20, 'n') + " = \"" + std::string(1 << 20, 'v') + "\";\n");
+    }
+    ~HostileFiles() { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+
+    wxString write(const char* name, const std::string& bytes) const
+    {
+        const wxString path = dir + "/" + name;
+        wxFile(path, wxFile::write).Write(bytes.data(), bytes.size());
+        return path;
+    }
+};
+
+const HostileFiles& hostile()
+{
+    static const HostileFiles files;
+    return files;
+}
+
+// Each file opens or is refused with a box; nothing defined before is lost,
+// and the window answers the next command.
+TEST_F(Window, HostileFilesOpenOrAreRefusedAndTheWindowGoesOn)
+{
+    const wxString files[] = {hostile().nuls, "/usr/bin/true", fixture("read/utf16-lone-surrogate.qrl"),
+                              fixture("read/utf8-bom-invalid.qrl"), fixture("gui"), hostile().chain,
+                              hostile().everybyte, hostile().huge};
+    for (const wxString& file : files) {
+        command(ID_CLOSE);
+        open(fixture("gui/first.qrl"));
+        Box first, second;
+        const auto openandflushlog = [this] {
+            command(ID_OPEN);
+            wxLog::FlushActive();
+        };
+        wxTEST_DIALOG(openandflushlog(), ExpectOpen(file), ExpectBox(first).Optional(), ExpectBox(second).Optional());
+        for (const Box& box : {first, second}) {
+            if (!box.message.empty()) {
+                EXPECT_EQ(box.style, wxOK | wxICON_ERROR) << file;
+            }
+        }
+        const VariableStack& store = *quorlscript::stack();
+        ASSERT_GE(store.names.size(), 2u) << file;
+        EXPECT_EQ(store.names[0], "a") << file;
+        EXPECT_EQ(store.names[1], "b") << file;
+        // The list shows the store, or what it showed before a failed Open.
+        ASSERT_LE(frame->listBox->GetCount(), store.names.size()) << file;
+        EXPECT_EQ(listed()[0], "a") << file;
+
+        Box types;
+        wxTEST_DIALOG(command(ID_DATATYPES), ExpectBox(types));
+        EXPECT_EQ(types.caption, "Data types") << file;
+    }
+}
+
+TEST_F(Window, ChainOfReferencesCarriesTheFirstValue)
+{
+    open(hostile().chain);
+    ASSERT_EQ(frame->listBox->GetCount(), 100000u);
+    EXPECT_EQ(details(99999).message, "Name: v99999\nValue: 1\nType: INTEGER");
+}
+
+TEST_F(Window, DataBoxOfAMegabyteNameAndValueShowsTheirBeginning)
+{
+    open(hostile().huge);
+    const Box box = details(0);
+    EXPECT_LT(box.message.length(), 5000u);
+    EXPECT_TRUE(box.message.StartsWith("Name: nnnn")) << box.message.Left(100);
+    EXPECT_TRUE(box.message.Contains("(1048576 characters in all)\nValue: vvvv")) << box.message.Left(100);
+    EXPECT_TRUE(box.message.EndsWith("(1048576 characters in all)\nType: STRING")) << box.message.Right(100);
+}
+
 TEST_F(Window, ExitClosesTheWindow)
 {
     command(ID_EXIT);
