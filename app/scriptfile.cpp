@@ -170,19 +170,30 @@ bool startswithbom(wxFile& file)
 
 // Reads the lines through the toolkit's text stream. ReadLine stops at a
 // decoded NUL as if the stream had failed; the NUL is consumed, so resetting
-// the stream and reading on keeps "a NUL ends a line". A second such stop at
-// the same position would never end, so it ends the reading.
-wxString readlines(wxFileInputStream& file)
+// the stream and reading on keeps "a NUL ends a line". The stream reads ahead
+// and pushes bytes back, so its position may stand still over several NULs;
+// only many stops at one position mean it cannot go on, and then the text
+// read so far is not the whole file: stuck is set.
+wxString readlines(wxFileInputStream& file, bool& stuck)
 {
+    constexpr int stopsatoneposition = 64;
     wxTextInputStream lines(file, " \t", wxConvAuto());
     wxString text;
     wxFileOffset stoppedat = wxInvalidOffset;
+    int stops = 0;
+    stuck = false;
     for (;;) {
         if (!file.IsOk()) {
             const bool decoderstop = file.GetLastError() == wxSTREAM_READ_ERROR && !file.GetFile()->Error();
-            if (!decoderstop || file.TellI() == stoppedat)
+            if (!decoderstop)
                 break;
-            stoppedat = file.TellI();
+            const wxFileOffset position = file.TellI();
+            stops = position == stoppedat ? stops + 1 : 1;
+            stoppedat = position;
+            if (stops > stopsatoneposition) {
+                stuck = true;
+                break;
+            }
             file.Reset();
             continue;
         }
@@ -342,7 +353,13 @@ ScriptFile readscriptreference(const wxString& path)
         result.reason = capture.reason();
         return result;
     }
-    const wxString text = readlines(file);
+    bool stuck = false;
+    const wxString text = readlines(file, stuck);
+    if (stuck) {
+        result.problem = ScriptFile::Problem::undecodable;
+        result.line = static_cast<std::uint32_t>(text.Freq('\n')) + 1;
+        return result;
+    }
     if (file.GetFile()->Error()) {
         result.problem = ScriptFile::Problem::unreadable;
         result.reason = capture.reason();

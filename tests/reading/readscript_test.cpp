@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ReadScript, ::testing::Values(
     Read{"lone-cr-at-end.qrl", "a\n"},
     Read{"nul.qrl", "a\nb\n"},
     Read{"two-nuls.qrl", "abc\n\ndef\n\n"},
+    Read{"nul-run-at-start.qrl", "\n\n\n\ninteger@x = 5;\n\n"},
     Read{"empty.qrl", "\n"},
     Read{"utf8-bom.qrl", "a\nb\n\n"},
     Read{"utf16le-bom.qrl", "a\nb\n"},
