@@ -120,12 +120,6 @@ wxString shortened(const wxString& text)
            wxString::Format(" (%zu characters in all)", text.length());
 }
 
-const char* typetext(std::int32_t type)
-{
-    static const char* const texts[] = {"INTEGER", "BOOLEAN", "STRING", "BIGNUM", "BYTE", "FLOAT"};
-    return type >= 1 && type <= 6 ? texts[type - 1] : "";
-}
-
 } // namespace
 
 void MainFrame::OnOpen(wxCommandEvent&)

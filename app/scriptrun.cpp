@@ -22,6 +22,12 @@ std::string describe(const std::out_of_range& e)
 
 } // namespace
 
+const char* typetext(std::int32_t type)
+{
+    static const char* const texts[] = {"INTEGER", "BOOLEAN", "STRING", "BIGNUM", "BYTE", "FLOAT"};
+    return type >= 1 && type <= 6 ? texts[type - 1] : "";
+}
+
 std::optional<ScriptError> runscript(std::string script)
 {
     std::string message;

@@ -11,6 +11,9 @@ struct ScriptError {
     std::string message;
 };
 
+// The name a user sees for a type ID: "INTEGER" to "FLOAT", or "" for none.
+const char* typetext(std::int32_t type);
+
 // Evaluates the script into the engine's store. On a script error, gives the
 // line of the failing statement and what went wrong; the variables defined
 // before that statement stay in the store.

@@ -1,6 +1,7 @@
 // Evaluation and reading speed, beside the peers that set the bar: parsing the
 // same data as JSON with nlohmann::json, and one memchr pass over the script.
 #include "quorlscript.h"
+#include "peakmemory.h"
 #include "scriptdata.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
@@ -140,16 +141,6 @@ void BM_ReadScriptReference(benchmark::State& state)
 BENCHMARK(BM_ReadScript)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadScriptReference)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-long kilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    return -1;
-}
-
 // Peak memory that reading and evaluating the file adds to the process. The
 // kernel's high-water mark is reset to the current size first.
 void BM_PeakMemory(benchmark::State& state)
@@ -157,10 +148,10 @@ void BM_PeakMemory(benchmark::State& state)
     const std::string path = scriptfile(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         quorlscript::clear();
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = kilobytes("VmHWM:");
+        resetpeakmemory();
+        const long before = peakmemorykb();
         runscript(readscript(path).script);
-        const long after = kilobytes("VmHWM:");
+        const long after = peakmemorykb();
         state.counters["peak_growth_x_file"] = double(after - before) * 1024.0 / double(filesize(path));
         state.counters["peak_growth_MB"] = double(after - before) / 1024.0;
     }

@@ -4,6 +4,7 @@
 // Usage: window_bench [VARIABLES...] [--repetitions N]
 #include "quorlscript.h"
 #include "quorlview.h"
+#include "peakmemory.h"
 #include "scriptdata.h"
 
 #include <wx/filedlg.h>
@@ -52,16 +53,6 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
-
-long kilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    return -1;
-}
 
 // Runs the event loop until a pass finds nothing left to do, then paints.
 void waitidle(wxWindow* window)
@@ -121,8 +112,8 @@ int main(int argc, char** argv)
             wxCommandEvent close(wxEVT_MENU, ID_CLOSE);
             frame->ProcessWindowEvent(close);
             waitidle(frame);
-            std::ofstream("/proc/self/clear_refs") << "5";
-            const long before = kilobytes("VmHWM:");
+            resetpeakmemory();
+            const long before = peakmemorykb();
             wxCommandEvent open(wxEVT_MENU, ID_OPEN);
             frame->ProcessWindowEvent(open);
             waitidle(frame);
@@ -130,7 +121,7 @@ int main(int argc, char** argv)
             seconds.push_back(std::chrono::duration<double>(idle - hook.closed).count());
             // Later opens reuse the memory the first one left to the allocator.
             if (r == 0)
-                growth.push_back(double(kilobytes("VmHWM:") - before) / 1024.0);
+                growth.push_back(double(peakmemorykb() - before) / 1024.0);
             if (frame->listBox->GetCount() != quorlscript::stack()->names.size() || hook.unexpected) {
                 std::fprintf(stderr, "the list does not show the store\n");
                 return 1;

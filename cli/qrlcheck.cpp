@@ -84,12 +84,6 @@ bool isutf8(const std::string& bytes)
     return wxString::FromUTF8(bytes.data(), bytes.size()).length() > 0 || bytes.empty();
 }
 
-const char* typetext(std::int32_t type)
-{
-    static const char* const texts[] = {"INTEGER", "BOOLEAN", "STRING", "BIGNUM", "BYTE", "FLOAT"};
-    return type >= 1 && type <= 6 ? texts[type - 1] : "";
-}
-
 struct Variable {
     const std::string& name;
     std::int32_t type;
