@@ -41,10 +41,16 @@ public:
         }
     }
 
+    // Makes room for the given number of entries; call before add, which
+    // then cannot fail.
+    void makeroom(std::size_t entries)
+    {
+        if (2 * entries > size_)
+            grow();
+    }
+
     void add(std::size_t entry, std::uint32_t hash)
     {
-        if (2 * (entry + 1) > size_)
-            grow();
         place(slots_.get(), mask(), (std::uint64_t{hash} << 32) | (entry + 1));
     }
 
@@ -229,9 +235,6 @@ std::string_view valuefield(std::string_view s, std::size_t start)
     return s.substr(start, std::min(end + 1, s.size()) - start);
 }
 
-} // namespace
-
-namespace {
 // Room for one more element, growing geometrically as push_back would.
 template <typename T>
 void makeroom(std::vector<T>& v)
@@ -254,8 +257,9 @@ void quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&&
         variables.types[entry] = type;
         return;
     }
-    // Grow all three arrays before touching any, so a failed allocation
-    // leaves them the same length.
+    // Grow the index and all three arrays before touching any, so a failed
+    // allocation leaves the store as it was.
+    nameindex.makeroom(variables.names.size() + 1);
     makeroom(variables.names);
     makeroom(variables.values);
     makeroom(variables.types);
@@ -273,9 +277,10 @@ void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 
 void quorlscript::clear()
 {
-    variables.names.clear();
-    variables.values.clear();
-    variables.types.clear();
+    // Swapped with empty arrays, so that the memory goes back too.
+    std::vector<std::string>().swap(variables.names);
+    std::vector<boost::any>().swap(variables.values);
+    std::vector<std::int32_t>().swap(variables.types);
     nameindex.clear();
 }
 
