@@ -14,7 +14,6 @@
 #include <wx/utils.h>
 
 #include <clocale>
-#include <langinfo.h>
 
 bool quorlview::OnInit()
 {
@@ -74,30 +73,16 @@ void showerror(const wxString& message)
     wxMessageBox(message, "Error", wxOK | wxICON_ERROR);
 }
 
-wxString narrowencoding()
-{
-    return wxString(nl_langinfo(CODESET));
-}
-
 // What the user reads when a file is refused before evaluation, or nothing
-// when its script text can be evaluated.
+// when its script text can be evaluated. (A file that cannot be read is
+// reported by the toolkit's log, and what was read is evaluated.)
 wxString refusal(const wxString& path, const ScriptFile& file)
 {
-    switch (file.problem) {
-    case ScriptFile::Problem::undecodable:
-        return wxString::Format("%s, line %u:\nThis text cannot be decoded in the encoding that the "
-                                "file's byte-order mark names.\n\nNothing was read from this file.",
-                                path, file.line);
-    case ScriptFile::Problem::unrepresentable:
-        return wxString::Format("%s, line %u:\nThis line holds characters that the current locale's "
-                                "encoding (%s) cannot represent.\n\nNothing was read from this file. "
-                                "Start quorlview in a UTF-8 locale, for example with LANG=C.UTF-8.",
-                                path, file.line, narrowencoding());
-    case ScriptFile::Problem::unreadable:  // the toolkit's log reports it
-    case ScriptFile::Problem::none:
-        break;
-    }
-    return {};
+    wxString problem = wxString::FromUTF8(problemtext(file));
+    if (problem.empty())
+        return {};
+    problem[0] = wxToupper(problem[0]);
+    return wxString::Format("%s, line %u:\n%s.\n\nNothing was read from this file.", path, file.line, problem);
 }
 
 wxString scripterror(const wxString& path, const ScriptError& error)
@@ -135,10 +120,10 @@ void MainFrame::OnOpen(wxCommandEvent&)
     wxString failure;
     {
         wxBusyCursor busy;
-        const ScriptFile file = readscript(path);
+        ScriptFile file = readscript(path);
         failure = refusal(path, file);
         if (failure.empty()) {
-            if (const auto error = runscript(file.script))
+            if (const auto error = runscript(std::move(file.script)))
                 failure = scripterror(path, *error);
         }
     }

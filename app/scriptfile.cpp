@@ -306,6 +306,21 @@ bool readfast(const wxString& path, std::string& script)
 
 } // namespace
 
+std::string problemtext(const ScriptFile& file)
+{
+    switch (file.problem) {
+    case ScriptFile::Problem::undecodable:
+        return "this line holds bytes that cannot be decoded in the file's encoding";
+    case ScriptFile::Problem::unrepresentable:
+        return std::string("this line holds characters that the locale's encoding (") + nl_langinfo(CODESET) +
+               ") cannot represent; use a UTF-8 locale, such as LANG=C.UTF-8";
+    case ScriptFile::Problem::unreadable:
+    case ScriptFile::Problem::none:
+        break;
+    }
+    return {};
+}
+
 ScriptFile readscript(const wxString& path)
 {
     ScriptFile fast;

@@ -32,6 +32,10 @@ ScriptFile readscriptreference(const wxString& path);
 // in a UTF-8 locale) in one pass over the bytes.
 ScriptFile readscript(const wxString& path);
 
+// What went wrong when a file is refused (undecodable or unrepresentable), in
+// plain words, as one sentence without the file and line; empty otherwise.
+std::string problemtext(const ScriptFile& file);
+
 // The line (1-based) of the first byte sequence that the encoding named by
 // the data's byte-order mark cannot decode, or 0 when all of it decodes.
 // Data without a mark always decodes (UTF-8, else ISO-8859-1).

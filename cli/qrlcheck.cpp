@@ -13,7 +13,6 @@
 #include <clocale>
 #include <cstdio>
 #include <iostream>
-#include <langinfo.h>
 #include <string>
 #include <vector>
 
@@ -136,15 +135,11 @@ void reporterror(const wxString& path, std::uint32_t line, const std::string& me
 
 Status check(const wxString& path)
 {
-    const ScriptFile file = readscript(path);
+    ScriptFile file = readscript(path);
     switch (file.problem) {
     case ScriptFile::Problem::undecodable:
-        reporterror(path, file.line, "this text cannot be decoded in the encoding that the file's byte-order mark names");
-        return refused;
     case ScriptFile::Problem::unrepresentable:
-        reporterror(path, file.line,
-                    std::string("this line holds characters that the locale's encoding (") + nl_langinfo(CODESET) +
-                        ") cannot represent; use a UTF-8 locale, such as LANG=C.UTF-8");
+        reporterror(path, file.line, problemtext(file));
         return refused;
     case ScriptFile::Problem::unreadable:
     case ScriptFile::Problem::none:
@@ -156,7 +151,7 @@ Status check(const wxString& path)
         std::cerr << utf8(path) << ": error: " << utf8(file.reason) << '\n';
         status = refused;
     }
-    if (const auto error = runscript(file.script)) {
+    if (const auto error = runscript(std::move(file.script))) {
         reporterror(path, error->line, readable(error->message));
         status = std::max(status, scripterror);
     }

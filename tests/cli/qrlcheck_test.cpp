@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::Values(
     Case{"plain words for a standard error", "cli/out-of-range.qrl", "n INTEGER 1\n",
          "cli/out-of-range.qrl:3: error: The number is out of range for its type.\n", 1},
     Case{"undecodable bytes after a mark", "read/utf8-bom-invalid.qrl", "",
-         "read/utf8-bom-invalid.qrl:3: error: this text cannot be decoded in the encoding that the file's "
-         "byte-order mark names\n", 2},
+         "read/utf8-bom-invalid.qrl:3: error: this line holds bytes that cannot be decoded in the file's encoding\n",
+         2},
     Case{"no file", "", "", "qrlcheck: no file given\nUsage: qrlcheck [--json] FILE...\n", 2},
     Case{"unknown option", "--jsn cli/after.qrl", "",
          "qrlcheck: unknown option '--jsn'\nUsage: qrlcheck [--json] FILE...\n", 2},
