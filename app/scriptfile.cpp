@@ -226,7 +226,8 @@ private:
 // error, which the reference reading then meets and reports itself.
 bool slurp(const wxString& path, std::string& bytes)
 {
-    const Descriptor fd(::open(path.fn_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const Descriptor fd(::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info;
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
@@ -359,6 +360,16 @@ std::uint32_t undecodableline(const char* data, std::size_t size)
 ScriptFile readscriptreference(const wxString& path)
 {
     ScriptFile result;
+    // A device or a pipe may never end (/dev/zero), and opening a pipe waits
+    // for a writer: only regular files are read. A directory goes on to the
+    // stream, which reports it as the system does.
+    struct stat info;
+    if (::stat(path.fn_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        result.problem = ScriptFile::Problem::unreadable;
+        result.reason = "Not a regular file";
+        wxLogError("can't read '%s': it is not a regular file but a device, a pipe or a socket", path);
+        return result;
+    }
     wxLog::GetActiveTarget();  // creates the default target, which the chain passes on to
     SystemErrorCapture capture;
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::Values(
     Case{"missing file, then the next file", "cli/missing.qrl cli/after.qrl",
          "d INTEGER 4\na STRING again\n", "cli/missing.qrl: error: No such file or directory\n", 2},
     Case{"directory", "cli", "", "cli: error: Is a directory\n", 2},
+    Case{"device that never ends", "/dev/zero cli/after.qrl", "d INTEGER 4\na STRING again\n",
+         "/dev/zero: error: Not a regular file\n", 2},
     Case{"script error and unreadable file: the highest status", "cli/fails-at-2.qrl cli", "a INTEGER 1\n",
          "cli/fails-at-2.qrl:2: error: No logic value!\ncli: error: Is a directory\n", 2},
     Case{"plain words for a standard error", "cli/out-of-range.qrl", "n INTEGER 1\n",
@@ -115,6 +118,16 @@ TEST(QrlcheckJson, IsAnArrayOfVariablesInStoreOrder)
     EXPECT_EQ(out[3]["name"], "line\n");
     EXPECT_EQ(out[4], (nlohmann::json{{"name", "d"}, {"type", "INTEGER"}, {"type_id", 1}, {"value", "4"}}));
     EXPECT_EQ(out[5]["type_id"], 3);
+}
+
+TEST(QrlcheckPipe, IsRefusedWithoutWaitingForAWriter)
+{
+    const std::string fifo = ::testing::TempDir() + "qrlcheck-fifo-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Outcome run = qrlcheck("'" + fifo + "'");
+    std::remove(fifo.c_str());
+    EXPECT_EQ(run.err, fifo + ": error: Not a regular file\n");
+    EXPECT_EQ(run.status, 2);
 }
 
 TEST(QrlcheckLocale, AsciiLocaleRefusesNonAsciiText)
