@@ -21,6 +21,7 @@ bool quorlview::OnInit()
     // encoding is ASCII. Only the character type follows the user's
     // environment, so that numbers are read the same everywhere.
     std::setlocale(LC_CTYPE, "");
+    keepfreedmemory();
 
     MainFrame* frame = new MainFrame();
     frame->Show(true);

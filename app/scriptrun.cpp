@@ -2,6 +2,9 @@
 
 #include "quorlscript.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -21,6 +24,16 @@ std::string describe(const std::out_of_range& e)
 }
 
 } // namespace
+
+void keepfreedmemory()
+{
+#ifdef __GLIBC__
+    // Up to 256 MB of freed memory stays for reuse, and blocks below 32 MB
+    // come from the heap, where freed ones are reused, not unmapped.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
 
 const char* typetext(std::int32_t type)
 {

@@ -163,6 +163,7 @@ Status check(const wxString& path)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_CTYPE, "");
+    keepfreedmemory();
     bool json = false;
     bool optionsend = false;
     std::vector<wxString> paths;

@@ -60,10 +60,11 @@ public:
             __builtin_prefetch(&slots_[hash & mask()]);
     }
 
+    // Empties the table but keeps its size, as the store keeps its arrays.
     void clear()
     {
-        slots_.reset();
-        size_ = 0;
+        if (slots_)
+            std::memset(slots_.get(), 0, size_ * sizeof(std::uint64_t));
     }
 
 private:
@@ -277,10 +278,11 @@ void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 
 void quorlscript::clear()
 {
-    // Swapped with empty arrays, so that the memory goes back too.
-    std::vector<std::string>().swap(variables.names);
-    std::vector<boost::any>().swap(variables.values);
-    std::vector<std::int32_t>().swap(variables.types);
+    // The arrays keep their capacity for the next script: most of the time
+    // a viewer closes a file to open one much like it.
+    variables.names.clear();
+    variables.values.clear();
+    variables.types.clear();
     nameindex.clear();
 }
 
