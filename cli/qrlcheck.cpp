@@ -83,26 +83,21 @@ bool isutf8(const std::string& bytes)
     return wxString::FromUTF8(bytes.data(), bytes.size()).length() > 0 || bytes.empty();
 }
 
-struct Variable {
-    const std::string& name;
-    std::int32_t type;
-    std::string value;
-};
-
-std::vector<Variable> variables()
+// Calls visit(name, type, value) for every variable in store order, the value
+// rendered as the viewer's Data box renders it.
+template <typename Visit>
+void eachvariable(Visit visit)
 {
     const VariableStack& store = *quorlscript::stack();
-    std::vector<Variable> all;
-    all.reserve(store.names.size());
     for (std::size_t i = 0; i < store.names.size(); ++i)
-        all.push_back({store.names[i], store.types[i], quorlscript::context("$" + store.names[i], 0)});
-    return all;
+        visit(store.names[i], store.types[i], quorlscript::context("$" + store.names[i], 0));
 }
 
 void printlines()
 {
-    for (const Variable& v : variables())
-        std::cout << escaped(readable(v.name)) << ' ' << typetext(v.type) << ' ' << escaped(readable(v.value)) << '\n';
+    eachvariable([](const std::string& name, std::int32_t type, const std::string& value) {
+        std::cout << escaped(readable(name)) << ' ' << typetext(type) << ' ' << escaped(readable(value)) << '\n';
+    });
 }
 
 nlohmann::json bytearray(const std::string& bytes)
@@ -116,15 +111,15 @@ nlohmann::json bytearray(const std::string& bytes)
 void printjson()
 {
     nlohmann::json out = nlohmann::json::array();
-    for (const Variable& v : variables()) {
+    eachvariable([&out](const std::string& name, std::int32_t type, const std::string& value) {
         nlohmann::json entry = {
-            {"name", readable(v.name)}, {"type", typetext(v.type)}, {"type_id", v.type}, {"value", readable(v.value)}};
-        if (!isutf8(v.name))
-            entry["name_bytes"] = bytearray(v.name);
-        if (!isutf8(v.value))
-            entry["value_bytes"] = bytearray(v.value);
+            {"name", readable(name)}, {"type", typetext(type)}, {"type_id", type}, {"value", readable(value)}};
+        if (!isutf8(name))
+            entry["name_bytes"] = bytearray(name);
+        if (!isutf8(value))
+            entry["value_bytes"] = bytearray(value);
         out.push_back(std::move(entry));
-    }
+    });
     std::cout << out.dump(2) << '\n';
 }
 
