@@ -28,10 +28,11 @@ std::string describe(const std::out_of_range& e)
 void keepfreedmemory()
 {
 #ifdef __GLIBC__
-    // Up to 256 MB of freed memory stays for reuse, and blocks below 32 MB
-    // come from the heap, where freed ones are reused, not unmapped.
+    // Up to 256 MB of freed memory stays for reuse, and blocks up to that
+    // size come from the heap, where freed ones are reused: a big file's
+    // text is not mapped and unmapped page by page on every open.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
 #endif
 }
 

@@ -9,6 +9,15 @@ namespace {
 const char* const words[] = {"count", "total", "name",  "price", "level", "speed", "colour", "size",
                              "owner", "limit", "ratio", "state", "width", "height", "enabled", "label"};
 
+// Seven digits at every size: a statement's length does not grow with the
+// number of statements, so a complexity fit sees the evaluator and not
+// longer names.
+std::string numbered(std::size_t index)
+{
+    const std::string digits = std::to_string(index);
+    return std::string(digits.size() < 7 ? 7 - digits.size() : 0, '0') + digits;
+}
+
 class Generator {
 public:
     explicit Generator(unsigned seed) : random_(seed) {}
@@ -18,7 +27,7 @@ public:
     {
         if (pick(20) == 0)
             out.script += "# " + std::string(words[pick(16)]) + " settings follow;\n";
-        std::string name = std::string(words[pick(16)]) + "_" + std::to_string(index);
+        std::string name = std::string(words[pick(16)]) + "_" + numbered(index);
         if (pick(4) == 0)
             name += "_" + std::string(words[pick(16)]) + std::string(pick(12), 'x');
 

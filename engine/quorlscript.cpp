@@ -45,7 +45,7 @@ public:
     // then cannot fail.
     void makeroom(std::size_t entries)
     {
-        if (2 * entries > size_)
+        if (8 * entries > 3 * size_)
             grow();
     }
 
@@ -85,7 +85,9 @@ private:
         slots[s] = slot;
     }
 
-    // Doubles the table when it is half full.
+    // Doubles the table when it is more than 3/8 full. Probe runs stay
+    // short at every fill, so the cost of a lookup hardly depends on how
+    // far the table is between two doublings.
     void grow()
     {
         const std::size_t size = size_ ? 2 * size_ : 64;
