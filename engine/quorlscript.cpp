@@ -45,7 +45,7 @@ public:
     // then cannot fail.
     void makeroom(std::size_t entries)
     {
-        if (8 * entries > 3 * size_)
+        if (2 * entries > size_)
             grow();
     }
 
@@ -60,16 +60,9 @@ public:
             __builtin_prefetch(&slots_[hash & mask()]);
     }
 
-    // Empties the table but keeps its size, as the store keeps its arrays.
-    void clear()
-    {
-        if (slots_)
-            std::memset(slots_.get(), 0, size_ * sizeof(std::uint64_t));
-    }
-
 private:
-    // Zeroed memory from calloc: large tables come straight from the kernel,
-    // already zero, with no pass to clear them.
+    // Zeroed memory from calloc, which skips clearing memory it knows is
+    // fresh from the kernel.
     struct Free {
         void operator()(std::uint64_t* p) const { std::free(p); }
     };
@@ -85,9 +78,8 @@ private:
         slots[s] = slot;
     }
 
-    // Doubles the table when it is more than 3/8 full. Probe runs stay
-    // short at every fill, so the cost of a lookup hardly depends on how
-    // far the table is between two doublings.
+    // Doubles the table when it is half full. Slots move in table order,
+    // which writes the new table almost in order too.
     void grow()
     {
         const std::size_t size = size_ ? 2 * size_ : 64;
@@ -281,11 +273,13 @@ void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 void quorlscript::clear()
 {
     // The arrays keep their capacity for the next script: most of the time
-    // a viewer closes a file to open one much like it.
+    // a viewer closes a file to open one much like it. The index starts
+    // small again, so that a small script looks its names up in a table
+    // that fits the caches rather than in one sized for the last big file.
     variables.names.clear();
     variables.values.clear();
     variables.types.clear();
-    nameindex.clear();
+    nameindex = NameIndex();
 }
 
 VariableStack* quorlscript::stack()
