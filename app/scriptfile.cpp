@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <langinfo.h>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -144,20 +143,6 @@ private:
     char32_t previous_ = 1;
 };
 
-// Reads the whole file, or as much as the stream gives.
-std::vector<char> readall(wxFile& file)
-{
-    std::vector<char> bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = file.Read(buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    return bytes;
-}
-
 bool startswithbom(wxFile& file)
 {
     unsigned char head[4];
@@ -247,25 +232,6 @@ bool slurp(const wxString& path, std::string& bytes)
     return true;
 }
 
-bool isvalidutf8(const char* data, std::size_t size)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(data);
-    for (std::size_t pos = 0; pos < size;) {
-        // Runs of ASCII go eight bytes at a time.
-        std::uint64_t word;
-        if (size - pos >= 8 && (std::memcpy(&word, b + pos, 8), (word & 0x8080808080808080ULL) == 0)) {
-            pos += 8;
-            continue;
-        }
-        char32_t cp;
-        const std::size_t len = utf8sequence(b + pos, size - pos, cp);
-        if (len == invalid)
-            return false;
-        pos += len;
-    }
-    return true;
-}
-
 // Turns CR LF and lone CR into LF in place, and adds the line feed that the
 // line-by-line reading gives the last line: a file that ends with a lone CR
 // gets none, because reading past that CR meets the end of the file.
@@ -320,6 +286,25 @@ std::string problemtext(const ScriptFile& file)
         break;
     }
     return {};
+}
+
+bool isvalidutf8(const char* data, std::size_t size)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(data);
+    for (std::size_t pos = 0; pos < size;) {
+        // Runs of ASCII go eight bytes at a time.
+        std::uint64_t word;
+        if (size - pos >= 8 && (std::memcpy(&word, b + pos, 8), (word & 0x8080808080808080ULL) == 0)) {
+            pos += 8;
+            continue;
+        }
+        char32_t cp;
+        const std::size_t len = utf8sequence(b + pos, size - pos, cp);
+        if (len == invalid)
+            return false;
+        pos += len;
+    }
+    return true;
 }
 
 ScriptFile readscript(const wxString& path)
@@ -392,8 +377,9 @@ ScriptFile readscriptreference(const wxString& path)
     } else if (startswithbom(*file.GetFile())) {
         // The text stream ends silently at bytes it cannot decode, so check
         // the bytes themselves. The file has read without error once already.
-        const std::vector<char> bytes = readall(*file.GetFile());
-        result.line = undecodableline(bytes.data(), bytes.size());
+        std::string bytes;
+        if (slurp(path, bytes))
+            result.line = undecodableline(bytes.data(), bytes.size());
         if (result.line != 0) {
             result.problem = ScriptFile::Problem::undecodable;
             return result;

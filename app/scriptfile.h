@@ -36,6 +36,10 @@ ScriptFile readscript(const wxString& path);
 // plain words, as one sentence without the file and line; empty otherwise.
 std::string problemtext(const ScriptFile& file);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool isvalidutf8(const char* data, std::size_t size);
+
 // The line (1-based) of the first byte sequence that the encoding named by
 // the data's byte-order mark cannot decode, or 0 when all of it decodes.
 // Data without a mark always decodes (UTF-8, else ISO-8859-1).

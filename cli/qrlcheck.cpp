@@ -78,11 +78,6 @@ std::string escaped(const std::string& text)
     return out;
 }
 
-bool isutf8(const std::string& bytes)
-{
-    return wxString::FromUTF8(bytes.data(), bytes.size()).length() > 0 || bytes.empty();
-}
-
 // Calls visit(name, type, value) for every variable in store order, the value
 // rendered as the viewer's Data box renders it.
 template <typename Visit>
@@ -114,9 +109,9 @@ void printjson()
     eachvariable([&out](const std::string& name, std::int32_t type, const std::string& value) {
         nlohmann::json entry = {
             {"name", readable(name)}, {"type", typetext(type)}, {"type_id", type}, {"value", readable(value)}};
-        if (!isutf8(name))
+        if (!isvalidutf8(name.data(), name.size()))
             entry["name_bytes"] = bytearray(name);
-        if (!isutf8(value))
+        if (!isvalidutf8(value.data(), value.size()))
             entry["value_bytes"] = bytearray(value);
         out.push_back(std::move(entry));
     });
