@@ -4,6 +4,7 @@
 #include "quorlscript.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
+#include "textdecoding.h"
 
 #include <nlohmann/json.hpp>
 #include <wx/init.h>

@@ -1,6 +1,7 @@
 // File bytes and the script text they give, through the real toolkit streams.
 #include "narrowtext.h"
 #include "scriptfile.h"
+#include "textdecoding.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>

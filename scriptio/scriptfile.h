@@ -23,24 +23,16 @@ struct ScriptFile {
     std::uint32_t line = 0;   // 1-based line of the first undecodable or unrepresentable text
 };
 
-// Reads the file line by line through the toolkit's text stream: each line
-// followed by one line feed, whatever ended it (LF, CR LF, CR or NUL).
-// System errors also go to the toolkit's log, as the toolkit reports them.
+// Reads the file line by line through the toolkit's text stream, each line
+// followed by one line feed, whatever ended it (LF, CR LF, CR or NUL). System
+// errors also go to the toolkit's log, as the toolkit reports them. Slow (one
+// system call a byte): kept as the measure of what readscript must give.
 ScriptFile readscriptreference(const wxString& path);
 
-// Gives exactly what readscriptreference gives, reading the common case (UTF-8
-// in a UTF-8 locale) in one pass over the bytes.
+// Gives exactly what readscriptreference gives, from one read of the whole
+// file and one pass over its bytes.
 ScriptFile readscript(const wxString& path);
 
 // What went wrong when a file is refused (undecodable or unrepresentable), in
 // plain words, as one sentence without the file and line; empty otherwise.
 std::string problemtext(const ScriptFile& file);
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF).
-bool isvalidutf8(const char* data, std::size_t size);
-
-// The line (1-based) of the first byte sequence that the encoding named by
-// the data's byte-order mark cannot decode, or 0 when all of it decodes.
-// Data without a mark always decodes (UTF-8, else ISO-8859-1).
-std::uint32_t undecodableline(const char* data, std::size_t size);

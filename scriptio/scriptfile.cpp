@@ -1,0 +1,222 @@
+#include "scriptfile.h"
+
+#include "narrowtext.h"
+#include "textdecoding.h"
+
+#include <wx/convauto.h>
+#include <wx/log.h>
+#include <wx/txtstrm.h>
+#include <wx/wfstream.h>
+
+#include <langinfo.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Remembers the system error of the last failure the toolkit logs while it is
+// active, and passes every message on to the log target that was active before.
+class SystemErrorCapture : public wxLogChain {
+public:
+    SystemErrorCapture() : wxLogChain(nullptr) {}
+    const wxString& reason() const { return reason_; }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
+    {
+        wxUIntPtr code = 0;
+        if (info.GetNumValue(wxLOG_KEY_SYS_ERROR_CODE, &code))
+            reason_ = wxSysErrorMsgStr(static_cast<unsigned long>(code));
+        else if (reason_.empty())
+            reason_ = msg;
+        wxLogChain::DoLogRecord(level, msg, info);
+    }
+
+private:
+    wxString reason_;
+};
+
+bool filestartswithbom(wxFile& file)
+{
+    char head[4];
+    file.Seek(0);
+    const ssize_t got = file.Read(head, sizeof head);
+    file.Seek(0);
+    return got > 0 && startswithbom(head, static_cast<std::size_t>(got));
+}
+
+// Reads the lines through the toolkit's text stream. ReadLine stops at a
+// decoded NUL as if the stream had failed; the NUL is consumed, so resetting
+// the stream and reading on keeps "a NUL ends a line". The stream reads ahead
+// and pushes bytes back, so its position may stand still over several NULs;
+// only many stops at one position mean it cannot go on, and then the text
+// read so far is not the whole file: stuck is set.
+wxString readlines(wxFileInputStream& file, bool& stuck)
+{
+    constexpr int stopsatoneposition = 64;
+    wxTextInputStream lines(file, " \t", wxConvAuto());
+    wxString text;
+    wxFileOffset stoppedat = wxInvalidOffset;
+    int stops = 0;
+    stuck = false;
+    for (;;) {
+        if (!file.IsOk()) {
+            const bool decoderstop = file.GetLastError() == wxSTREAM_READ_ERROR && !file.GetFile()->Error();
+            if (!decoderstop)
+                break;
+            const wxFileOffset position = file.TellI();
+            stops = position == stoppedat ? stops + 1 : 1;
+            stoppedat = position;
+            if (stops > stopsatoneposition) {
+                stuck = true;
+                break;
+            }
+            file.Reset();
+            continue;
+        }
+        if (file.Eof())
+            break;
+        text += lines.ReadLine();
+        text += '\n';
+    }
+    return text;
+}
+
+// A file descriptor closed on every path.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The whole of a regular file, with room for one more byte; false on any
+// error, which the reference reading then meets and reports itself.
+bool slurp(const wxString& path, std::string& bytes)
+{
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const Descriptor fd(::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info;
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    return true;
+}
+
+// The file has read without error once already.
+std::uint32_t undecodablelineoffile(const wxString& path)
+{
+    std::string bytes;
+    return slurp(path, bytes) ? undecodableline(bytes.data(), bytes.size()) : 0;
+}
+
+} // namespace
+
+std::string problemtext(const ScriptFile& file)
+{
+    switch (file.problem) {
+    case ScriptFile::Problem::undecodable:
+        return "this line holds bytes that cannot be decoded in the file's encoding";
+    case ScriptFile::Problem::unrepresentable:
+        return std::string("this line holds characters that the locale's encoding (") + nl_langinfo(CODESET) +
+               ") cannot represent; use a UTF-8 locale, such as LANG=C.UTF-8";
+    case ScriptFile::Problem::unreadable:
+    case ScriptFile::Problem::none:
+        break;
+    }
+    return {};
+}
+
+ScriptFile readscript(const wxString& path)
+{
+    ScriptFile result;
+    // Whatever cannot be read whole (a missing file, a directory, a device,
+    // a read error) is left to the reference, which reports it as the
+    // toolkit does.
+    if (!slurp(path, result.script))
+        return readscriptreference(path);
+    const Decoded decoded = decodescript(result.script);
+    result.line = decoded.line;
+    switch (decoded.outcome) {
+    case Decoded::Outcome::undecodable: result.problem = ScriptFile::Problem::undecodable; break;
+    case Decoded::Outcome::unrepresentable: result.problem = ScriptFile::Problem::unrepresentable; break;
+    case Decoded::Outcome::decoded: break;
+    }
+    return result;
+}
+
+ScriptFile readscriptreference(const wxString& path)
+{
+    ScriptFile result;
+    // A device or a pipe may never end (/dev/zero), and opening a pipe waits
+    // for a writer: only regular files are read. A directory goes on to the
+    // stream, which reports it as the system does.
+    struct stat info;
+    if (::stat(path.fn_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        result.problem = ScriptFile::Problem::unreadable;
+        result.reason = "Not a regular file";
+        wxLogError("can't read '%s': it is not a regular file but a device, a pipe or a socket", path);
+        return result;
+    }
+    wxLog::GetActiveTarget();  // creates the default target, which the chain passes on to
+    SystemErrorCapture capture;
+
+    wxFileInputStream file(path);
+    if (!file.GetFile()->IsOpened()) {
+        result.problem = ScriptFile::Problem::unreadable;
+        result.reason = capture.reason();
+        return result;
+    }
+    bool stuck = false;
+    const wxString text = readlines(file, stuck);
+    if (stuck) {
+        // The stream stops short of the bytes it cannot decode and keeps
+        // giving empty lines there, so the line comes from the bytes.
+        result.problem = ScriptFile::Problem::undecodable;
+        result.line = undecodablelineoffile(path);
+        if (result.line == 0)
+            result.line = static_cast<std::uint32_t>(text.Freq('\n')) + 1;
+        return result;
+    }
+    if (file.GetFile()->Error()) {
+        result.problem = ScriptFile::Problem::unreadable;
+        result.reason = capture.reason();
+    } else if (filestartswithbom(*file.GetFile())) {
+        // The text stream ends silently at bytes it cannot decode, so check
+        // the bytes themselves.
+        result.line = undecodablelineoffile(path);
+        if (result.line != 0) {
+            result.problem = ScriptFile::Problem::undecodable;
+            return result;
+        }
+    }
+    if (!tonarrow(text, result.script, result.line)) {
+        result.script.clear();
+        if (result.problem == ScriptFile::Problem::none)
+            result.problem = ScriptFile::Problem::unrepresentable;
+    }
+    return result;
+}
