@@ -8,6 +8,8 @@
 #include <wx/txtstrm.h>
 #include <wx/wfstream.h>
 
+#include <algorithm>
+#include <cstring>
 #include <langinfo.h>
 
 #include <fcntl.h>
@@ -101,21 +103,31 @@ private:
     int fd_;
 };
 
-// The whole of a regular file, with room for one more byte; false on any
-// error, which the reference reading then meets and reports itself.
-bool slurp(const wxString& path, std::string& bytes)
+// A regular file opened for reading, or -1. Without O_NONBLOCK, opening a
+// pipe would wait for a writer.
+int openregular(const wxString& path, std::size_t& size)
 {
-    // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    const Descriptor fd(::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info;
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t used = 0;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        size = static_cast<std::size_t>(info.st_size);
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// Reads on to the end of the file, after the bytes already in bytes; false
+// on a read error.
+bool readtoend(int fd, std::string& bytes, std::size_t expected)
+{
+    std::size_t used = bytes.size();
+    bytes.resize(std::max(expected + 1, used + 1));
     for (;;) {
         if (used == bytes.size())
             bytes.resize(2 * bytes.size());
-        const ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0)
             return false;
         if (got == 0)
@@ -124,6 +136,86 @@ bool slurp(const wxString& path, std::string& bytes)
     }
     bytes.resize(used);
     return true;
+}
+
+// The whole of a regular file; false on any error, which the reference
+// reading then meets and reports itself.
+bool slurp(const wxString& path, std::string& bytes)
+{
+    std::size_t size = 0;
+    const Descriptor fd(openregular(path, size));
+    bytes.clear();
+    return fd.get() >= 0 && readtoend(fd.get(), bytes, size);
+}
+
+// Bytes read at a time where the file is decoded as it is read.
+constexpr std::size_t piecesize = 1 << 20;
+
+// Decodes the file a piece at a time, so that a big file that does not
+// decode in place (UTF-16, UTF-32, a locale other than UTF-8) is never held
+// whole beside its text. The first piece is already in piece.
+bool decodeinpieces(int fd, std::string& piece, std::size_t size, ScriptFile& result)
+{
+    const bool marked = startswithbom(piece.data(), piece.size());
+    // Plain text in UTF-32 gives a quarter as many bytes of text, in UTF-16 half.
+    const bool utf32 = piece.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) == 0 ||
+                       piece.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0;
+    ScriptDecoder decoder(utf32 ? size / 4 : marked ? size / 2 : size);
+    std::size_t pending = piece.size();
+    for (bool end = false; !end;) {
+        if (pending < piecesize) {
+            piece.resize(piecesize);
+            const ssize_t got = ::read(fd, piece.data() + pending, piecesize - pending);
+            if (got < 0)
+                return false;
+            end = got == 0;
+            pending += static_cast<std::size_t>(got);
+        }
+        const std::size_t took = decoder.feed(piece.data(), pending, end);
+        piece.erase(0, took);
+        pending -= took;
+        if (decoder.outcome() != Decoded::Outcome::decoded)
+            break;
+    }
+    switch (decoder.outcome()) {
+    case Decoded::Outcome::decoded:
+        result.script = decoder.finish();
+        // A file too short for the stream to tell its encoding decodes to
+        // nothing, but its mark still asks for the check below.
+        if (size >= 4)
+            return true;
+        break;
+    case Decoded::Outcome::unrepresentable:
+        result.problem = ScriptFile::Problem::unrepresentable;
+        result.line = decoder.currentline();
+        break;
+    case Decoded::Outcome::undecodable:
+        result.problem = ScriptFile::Problem::undecodable;
+        break;
+    }
+    // Undecodable bytes anywhere in a marked file come first, on the line
+    // that counting the file's own line ends gives.
+    if (marked) {
+        std::string bytes;
+        if (::lseek(fd, 0, SEEK_SET) != 0 || !readtoend(fd, bytes, size))
+            return false;
+        if (const std::uint32_t line = undecodableline(bytes.data(), bytes.size())) {
+            result.problem = ScriptFile::Problem::undecodable;
+            result.line = line;
+            result.script.clear();
+        }
+    }
+    return true;
+}
+
+bool isutf8locale()
+{
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+bool startswithwidemark(const std::string& bytes)
+{
+    return bytes.compare(0, 3, "\xEF\xBB\xBF") != 0 && startswithbom(bytes.data(), bytes.size());
 }
 
 // The file has read without error once already.
@@ -152,13 +244,28 @@ std::string problemtext(const ScriptFile& file)
 
 ScriptFile readscript(const wxString& path)
 {
+    // Whatever cannot be read to its end (a missing file, a directory, a
+    // device, a read error) is left to the reference, which reports it as
+    // the toolkit does.
+    std::size_t size = 0;
+    const Descriptor fd(openregular(path, size));
     ScriptFile result;
-    // Whatever cannot be read whole (a missing file, a directory, a device,
-    // a read error) is left to the reference, which reports it as the
-    // toolkit does.
-    if (!slurp(path, result.script))
+    std::string bytes(std::min(size + 1, piecesize), '\0');
+    const ssize_t got = fd.get() < 0 ? -1 : ::read(fd.get(), bytes.data(), bytes.size());
+    if (got < 0)
         return readscriptreference(path);
-    const Decoded decoded = decodescript(result.script);
+    bytes.resize(static_cast<std::size_t>(got));
+
+    // UTF-8 in a UTF-8 locale, the common case, is decoded in place.
+    if (!isutf8locale() || startswithwidemark(bytes)) {
+        if (!decodeinpieces(fd.get(), bytes, size, result))
+            return readscriptreference(path);
+        return result;
+    }
+    if (!readtoend(fd.get(), bytes, size))
+        return readscriptreference(path);
+    const Decoded decoded = decodescript(bytes);
+    result.script = std::move(bytes);
     result.line = decoded.line;
     switch (decoded.outcome) {
     case Decoded::Outcome::undecodable: result.problem = ScriptFile::Problem::undecodable; break;

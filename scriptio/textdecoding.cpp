@@ -1,14 +1,18 @@
 #include "textdecoding.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <cwchar>
 #include <langinfo.h>
 #include <optional>
 
-namespace {
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
-enum class Encoding { unmarked, utf8, utf16le, utf16be, utf32le, utf32be };
+namespace {
 
 // The byte-order marks the toolkit's automatic detection recognises.
 Encoding markedencoding(const unsigned char* b, std::size_t n, std::size_t& bomsize)
@@ -218,6 +222,8 @@ bool isplainword(const unsigned char* b)
     return (word & 0x8080808080808080ULL) == 0 && !hasbyte(word, 0) && !hasbyte(word, '\r');
 }
 
+} // namespace
+
 // Writes decoded characters as the script text: each line followed by one
 // LF, whatever ended it, and each character in the locale's narrow encoding.
 class ScriptTextWriter {
@@ -225,7 +231,7 @@ public:
     explicit ScriptTextWriter(std::size_t expected)
         : utf8locale_(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
     {
-        text_.reserve(expected + 1);
+        text_.resize(expected + 1);
     }
 
     // A LF or a NUL right after a CR belongs to that CR's line end. False
@@ -238,12 +244,12 @@ public:
                 return true;
         }
         if (cp == '\n' || cp == 0 || cp == '\r') {
-            text_ += '\n';
+            append('\n');
             aftercr_ = cp == '\r';
             return true;
         }
         if (cp < 0x80) {
-            text_ += static_cast<char>(cp);
+            append(static_cast<char>(cp));
             return true;
         }
         return putnarrow(cp);
@@ -253,14 +259,14 @@ public:
     void putplain(const unsigned char* b, std::size_t n)
     {
         aftercr_ = false;
-        text_.append(reinterpret_cast<const char*>(b), n);
+        append(reinterpret_cast<const char*>(b), n);
     }
 
     bool aftercr() const { return aftercr_; }
 
     void clear()
     {
-        text_.clear();
+        used_ = 0;
         aftercr_ = false;
     }
 
@@ -270,19 +276,37 @@ public:
     std::string finish()
     {
         if (!aftercr_)
-            text_ += '\n';
+            append('\n');
+        text_.resize(used_);
         return std::move(text_);
     }
 
     std::uint32_t currentline() const
     {
         std::uint32_t line = 1;
-        for (const char c : text_)
-            line += c == '\n';
+        for (std::size_t i = 0; i < used_; ++i)
+            line += text_[i] == '\n';
         return line;
     }
 
+    // Room for n more bytes, to be written at the pointer given and then
+    // counted with wrote.
+    char* room(std::size_t n)
+    {
+        if (text_.size() - used_ < n)
+            text_.resize(std::max(2 * text_.size(), used_ + n));
+        return text_.data() + used_;
+    }
+    void wrote(std::size_t n) { used_ += n; }
+
 private:
+    void append(char c) { *room(1) = c, ++used_; }
+    void append(const char* bytes, std::size_t n)
+    {
+        std::memcpy(room(n), bytes, n);
+        used_ += n;
+    }
+
     bool putnarrow(char32_t cp)
     {
         const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
@@ -297,7 +321,7 @@ private:
                 n = 4, bytes[0] = char(0xF0 | (cp >> 18));
             for (std::size_t i = 1; i < n; ++i)
                 bytes[i] = char(0x80 | ((cp >> (6 * (n - 1 - i))) & 0x3F));
-            text_.append(bytes, n);
+            append(bytes, n);
             return true;
         }
         // Anything else takes the C library's own conversion, as the toolkit's
@@ -307,65 +331,238 @@ private:
         const std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state);
         if (n == static_cast<std::size_t>(-1))
             return false;
-        text_.append(bytes, n);
+        append(bytes, n);
         return true;
     }
 
-    std::string text_;
+    std::string text_;  // written up to used_
+    std::size_t used_ = 0;
     bool utf8locale_;
     bool aftercr_ = false;
 };
+
+
+namespace {
+
+// Eight bytes of UTF-16 or UTF-32 that hold only characters that stand for
+// themselves (ASCII, no NUL, no CR) go to the text at once: runs of plain
+// text decode without looking at each unit alone.
+template <Encoding encoding>
+bool putplainunits(const unsigned char* b, ScriptTextWriter& out)
+{
+    constexpr bool wide = encoding == Encoding::utf32le || encoding == Encoding::utf32be;
+    constexpr bool le = encoding == Encoding::utf16le || encoding == Encoding::utf32le;
+    if constexpr (std::endian::native != std::endian::little)
+        return false;  // the masks read byte 0 as the lowest
+#ifdef __SSE2__
+    // Sixteen bytes at a time: eight UTF-16 units or four UTF-32 units.
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    if constexpr (!le && !wide)
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    if constexpr (!le && wide)
+        v = _mm_srli_epi32(v, 24);  // the low byte; the others must be 0
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i mask = wide ? (le ? _mm_set1_epi32(static_cast<int>(0xFFFFFF80u))
+                                    : _mm_set1_epi32(static_cast<int>(0x80FFFFFFu)))
+                              : _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i plain = wide ? _mm_and_si128(raw, mask) : _mm_and_si128(v, mask);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i special = wide ? _mm_or_si128(_mm_cmpeq_epi32(v, zero), _mm_cmpeq_epi32(v, _mm_set1_epi32('\r')))
+                                 : _mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(v, _mm_set1_epi16('\r')));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(plain, zero)) != 0xFFFF || _mm_movemask_epi8(special) != 0)
+        return false;
+    __m128i bytes = wide ? _mm_packs_epi32(v, v) : v;
+    bytes = _mm_packus_epi16(bytes, bytes);
+    char* to = out.room(8);
+    if constexpr (wide) {
+        const int four = _mm_cvtsi128_si32(bytes);
+        std::memcpy(to, &four, 4);
+        out.wrote(4);
+    } else {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
+        out.wrote(8);
+    }
+    return true;
+#else
+    constexpr std::uint64_t notascii = wide ? (le ? 0xFFFFFF80FFFFFF80ULL : 0x80FFFFFF80FFFFFFULL)
+                                            : (le ? 0xFF80FF80FF80FF80ULL : 0x80FF80FF80FF80FFULL);
+    constexpr int units = wide ? 2 : 4;
+    constexpr int step = wide ? 32 : 16;
+    constexpr int low = le ? 0 : step - 8;  // where a unit's low byte sits
+    std::uint64_t word;
+    std::memcpy(&word, b, 8);
+    if (word & notascii)
+        return false;
+    unsigned char chars[units];
+    for (int i = 0; i < units; ++i) {
+        chars[i] = static_cast<unsigned char>(word >> (step * i + low));
+        if (chars[i] == 0 || chars[i] == '\r')
+            return false;
+    }
+    out.putplain(chars, units);
+    return true;
+#endif
+}
+
+// Bytes putplainunits takes at a time.
+constexpr std::size_t plainunitbytes =
+#ifdef __SSE2__
+    16;
+#else
+    8;
+#endif
+
+} // namespace
 
 // Decodes unmarked bytes as the text stream does: UTF-8, and from the first
 // sequence that is not UTF-8 to the end, ISO-8859-1. A UTF-8 sequence cut
 // short by the end of the file is dropped, as if the file ended before it;
 // when it reaches into the bytes the stream decided the encoding on, these
 // go with it, since the stream decodes them as one piece.
-bool decodeunmarked(const unsigned char* b, std::size_t n, std::size_t decided, ScriptTextWriter& out)
+std::size_t ScriptDecoder::feedunmarked(const unsigned char* b, std::size_t n, bool end)
 {
-    bool latin1 = false;
     for (std::size_t pos = 0; pos < n;) {
-        if (n - pos >= 8 && !out.aftercr() && isplainword(b + pos)) {
-            out.putplain(b + pos, 8);
+        if (n - pos >= 8 && !out_->aftercr() && isplainword(b + pos)) {
+            out_->putplain(b + pos, 8);
             pos += 8;
             continue;
         }
         char32_t cp = b[pos];
         std::size_t len = 1;
-        if (!latin1 && cp >= 0x80) {
+        if (!latin1_ && cp >= 0x80) {
             len = laxutf8sequence(b + pos, n - pos, cp);
             if (len == incomplete) {
-                if (pos < decided)
-                    out.clear();
-                return true;
+                if (!end)
+                    return pos;
+                if (offset_ + pos < decided_)
+                    out_->clear();
+                return n;
             }
             if (len == invalid) {
-                latin1 = true;
+                latin1_ = true;
                 len = 1;
                 cp = b[pos];
             }
         }
-        if (!out.put(cp))
-            return false;
+        if (!out_->put(cp))
+            return outcome_ = Decoded::Outcome::unrepresentable, pos;
         pos += len;
     }
-    return true;
+    return n;
 }
 
-// Decodes bytes after a mark; undecodableline has found them all valid.
-bool decodemarked(Encoding encoding, const unsigned char* b, std::size_t n, ScriptTextWriter& out)
+// Decodes bytes after a mark. A sequence cut short waits for more bytes, or
+// at the end of the file is undecodable.
+template <Encoding encoding>
+std::size_t ScriptDecoder::feedmarked(const unsigned char* b, std::size_t n, bool end)
 {
+    constexpr bool le = encoding == Encoding::utf16le || encoding == Encoding::utf32le;
+    constexpr std::size_t longest = 4;  // bytes of the longest sequence
     for (std::size_t pos = 0; pos < n;) {
-        if (encoding == Encoding::utf8 && n - pos >= 8 && !out.aftercr() && isplainword(b + pos)) {
-            out.putplain(b + pos, 8);
-            pos += 8;
-            continue;
-        }
         char32_t cp = 0;
-        const std::size_t len = markedsequence(encoding, b + pos, n - pos, cp);
-        if (len == invalid || !out.put(cp))
-            return false;
+        std::size_t len;
+        if constexpr (encoding == Encoding::utf8) {
+            if (n - pos >= 8 && !out_->aftercr() && isplainword(b + pos)) {
+                out_->putplain(b + pos, 8);
+                pos += 8;
+                continue;
+            }
+            len = utf8sequence(b + pos, n - pos, cp);
+        } else if constexpr (encoding == Encoding::utf16le || encoding == Encoding::utf16be) {
+            if (n - pos >= plainunitbytes && !out_->aftercr() && putplainunits<encoding>(b + pos, *out_)) {
+                pos += plainunitbytes;
+                continue;
+            }
+            cp = n - pos >= 2 ? unit16(b + pos, le) : 0xD800;
+            len = cp < 0xD800 || cp > 0xDFFF ? 2 : utf16sequence(b + pos, n - pos, le, cp);
+        } else {
+            if (n - pos >= plainunitbytes && !out_->aftercr() && putplainunits<encoding>(b + pos, *out_)) {
+                pos += plainunitbytes;
+                continue;
+            }
+            len = utf32sequence(b + pos, n - pos, le, cp);
+        }
+        if (len == invalid) {
+            if (!end && n - pos < longest)
+                return pos;
+            return outcome_ = Decoded::Outcome::undecodable, pos;
+        }
+        if (!out_->put(cp))
+            return outcome_ = Decoded::Outcome::unrepresentable, pos;
         pos += len;
+    }
+    return n;
+}
+
+ScriptDecoder::ScriptDecoder(std::size_t expected) : out_(std::make_unique<ScriptTextWriter>(expected)) {}
+
+ScriptDecoder::~ScriptDecoder() = default;
+
+std::size_t ScriptDecoder::feed(const char* data, std::size_t n, bool end)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(data);
+    std::size_t used = 0;
+    if (!started_) {
+        if (n < 4 && !end)
+            return 0;
+        std::size_t bomsize;
+        const std::optional<Encoding> encoding = streamencoding(b, n, bomsize, decided_);
+        started_ = true;
+        // Without an encoding the stream decodes nothing at all.
+        encoding_ = encoding.value_or(Encoding::unmarked);
+        silent_ = !encoding;
+        used = bomsize;
+        offset_ = bomsize;
+    }
+    if (silent_ || outcome_ != Decoded::Outcome::decoded)
+        return n;
+    std::size_t took = 0;
+    switch (encoding_) {
+    case Encoding::unmarked: took = feedunmarked(b + used, n - used, end); break;
+    case Encoding::utf8: took = feedmarked<Encoding::utf8>(b + used, n - used, end); break;
+    case Encoding::utf16le: took = feedmarked<Encoding::utf16le>(b + used, n - used, end); break;
+    case Encoding::utf16be: took = feedmarked<Encoding::utf16be>(b + used, n - used, end); break;
+    case Encoding::utf32le: took = feedmarked<Encoding::utf32le>(b + used, n - used, end); break;
+    case Encoding::utf32be: took = feedmarked<Encoding::utf32be>(b + used, n - used, end); break;
+    }
+    offset_ += took;
+    return used + took;
+}
+
+std::uint32_t ScriptDecoder::currentline() const
+{
+    return out_->currentline();
+}
+
+std::string ScriptDecoder::finish()
+{
+    return out_->finish();
+}
+
+namespace {
+
+// A quick pass that finds most marked data valid; false sends it to the pass
+// that looks at every sequence (UTF-16 with surrogate pairs goes there too).
+bool plainlyvalid(Encoding encoding, const unsigned char* b, std::size_t n)
+{
+    switch (encoding) {
+    case Encoding::utf8: return isvalidutf8(reinterpret_cast<const char*>(b), n);
+    case Encoding::utf16le:
+    case Encoding::utf16be: {
+        bool surrogate = n % 2 != 0;
+        for (std::size_t pos = 0; pos + 1 < n; pos += 2)
+            surrogate |= (unit16(b + pos, encoding == Encoding::utf16le) & 0xF800) == 0xD800;
+        return !surrogate;
+    }
+    case Encoding::utf32le:
+    case Encoding::utf32be: {
+        bool bad = n % 4 != 0;
+        char32_t cp;
+        for (std::size_t pos = 0; pos + 3 < n; pos += 4)
+            bad |= utf32sequence(b + pos, 4, encoding == Encoding::utf32le, cp) == invalid;
+        return !bad;
+    }
+    case Encoding::unmarked: break;
     }
     return true;
 }
@@ -440,7 +637,7 @@ std::uint32_t undecodableline(const char* data, std::size_t size)
     const auto* b = reinterpret_cast<const unsigned char*>(data);
     std::size_t pos;
     const Encoding encoding = markedencoding(b, size, pos);
-    if (encoding == Encoding::unmarked)
+    if (encoding == Encoding::unmarked || plainlyvalid(encoding, b + pos, size - pos))
         return 0;
     LineCounter counter;
     while (pos < size) {
@@ -468,21 +665,15 @@ Decoded decodescript(std::string& text)
     if (decodeinplace(text))
         return result;
 
-    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t bomsize, decided;
-    const std::optional<Encoding> encoding = streamencoding(b, text.size(), bomsize, decided);
-    ScriptTextWriter out(text.size());
-    bool represented = true;
-    if (encoding == Encoding::unmarked)
-        represented = decodeunmarked(b, text.size(), decided, out);
-    else if (encoding)
-        represented = decodemarked(*encoding, b + bomsize, text.size() - bomsize, out);
-    if (!represented) {
-        result.outcome = Decoded::Outcome::unrepresentable;
-        result.line = out.currentline();
+    ScriptDecoder decoder(text.size());
+    decoder.feed(text.data(), text.size(), true);
+    result.outcome = decoder.outcome();
+    if (result.outcome != Decoded::Outcome::decoded) {
+        // Marked bytes were all found valid above.
+        result.line = decoder.currentline();
         text.clear();
         return result;
     }
-    text = out.finish();
+    text = decoder.finish();
     return result;
 }

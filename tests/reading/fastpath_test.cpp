@@ -2,6 +2,7 @@
 // same refusal, on the fixtures and on thousands of random files in every
 // encoding, in the locale the test runs in and in the C locale.
 #include "scriptfile.h"
+#include "textdecoding.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -157,6 +158,32 @@ std::string localename(const ::testing::TestParamInfo<const char*>& locale)
         if (std::isalnum(static_cast<unsigned char>(*c)))
             name += *c;
     return name;
+}
+
+// Files are decoded a piece at a time as they are read: any cut between the
+// pieces gives the text and the outcome that decoding the whole gives.
+TEST_P(InLocale, DecodesAlikeInPiecesCutAnywhere)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string bytes = randomfile(random);
+        ScriptDecoder whole(bytes.size());
+        whole.feed(bytes.data(), bytes.size(), true);
+        ScriptDecoder pieces(0);
+        std::string pending;
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            const std::size_t cut = std::min(bytes.size(), pos + 1 + random() % 5);
+            pending.append(bytes, pos, cut - pos);
+            pos = cut;
+            pending.erase(0, pieces.feed(pending.data(), pending.size(), false));
+        }
+        pieces.feed(pending.data(), pending.size(), true);
+        ASSERT_EQ(pieces.outcome(), whole.outcome()) << shown(bytes);
+        if (whole.outcome() == Decoded::Outcome::decoded)
+            ASSERT_EQ(pieces.finish(), whole.finish()) << shown(bytes);
+        else
+            ASSERT_EQ(pieces.currentline(), whole.currentline()) << shown(bytes);
+    }
 }
 
 // The single-byte locale is there only where the test command generated it.
