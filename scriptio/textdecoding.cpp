@@ -567,6 +567,19 @@ bool plainlyvalid(Encoding encoding, const unsigned char* b, std::size_t n)
     return true;
 }
 
+std::size_t highbytes(const char* data, std::size_t size)
+{
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    for (std::uint64_t word; pos + 8 <= size; pos += 8) {
+        std::memcpy(&word, data + pos, 8);
+        count += static_cast<std::size_t>(std::popcount(word & 0x8080808080808080ULL));
+    }
+    for (; pos < size; ++pos)
+        count += static_cast<unsigned char>(data[pos]) >= 0x80;
+    return count;
+}
+
 // Turns CR LF and lone CR into LF in place, and adds the line feed that the
 // line-by-line reading gives the last line: a file that ends with a lone CR
 // gets none, because reading past that CR meets the end of the file.
@@ -665,7 +678,9 @@ Decoded decodescript(std::string& text)
     if (decodeinplace(text))
         return result;
 
-    ScriptDecoder decoder(text.size());
+    // Bytes past ASCII take two in UTF-8 when the file turns out to be
+    // ISO-8859-1; sized for that, the text never grows while it is written.
+    ScriptDecoder decoder(text.size() + highbytes(text.data(), text.size()));
     decoder.feed(text.data(), text.size(), true);
     result.outcome = decoder.outcome();
     if (result.outcome != Decoded::Outcome::decoded) {
