@@ -6,7 +6,10 @@
 #include "scriptfile.h"
 #include "scriptrun.h"
 
+#include <wx/cmdline.h>
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -14,6 +17,27 @@
 #include <wx/utils.h>
 
 #include <clocale>
+#include <cstdio>
+
+namespace {
+
+const char* const versiontext = "quorlview " QUORLVIEW_VERSION "\n";
+
+// Files dropped on the window open as the command line's do.
+class FileDrop : public wxFileDropTarget {
+public:
+    explicit FileDrop(MainFrame* frame) : frame_(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) override
+    {
+        frame_->openfiles(paths);
+        return true;
+    }
+
+private:
+    MainFrame* frame_;
+};
+
+} // namespace
 
 bool quorlview::OnInit()
 {
@@ -23,9 +47,100 @@ bool quorlview::OnInit()
     std::setlocale(LC_CTYPE, "");
     keepfreedmemory();
 
+    // --help, --version and usage errors end the program here, with
+    // exitstatus_ for OnRun.
+    if (!wxApp::OnInit())
+        return exitstatus_.has_value();
+
     MainFrame* frame = new MainFrame();
     frame->Show(true);
+    // The files open once the window is up and the event loop runs, so that
+    // their boxes stand over the window.
+    if (!files_.empty()) {
+        const wxArrayString files = files_;
+        frame->CallAfter([frame, files] { frame->openfiles(files); });
+    }
     return true;
+}
+
+int quorlview::OnRun()
+{
+    if (exitstatus_)
+        return *exitstatus_;
+    return wxApp::OnRun();
+}
+
+namespace {
+
+void describecommandline(wxCmdLineParser& parser)
+{
+    static const wxCmdLineEntryDesc options[] = {
+        {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
+        {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE", wxCMD_LINE_VAL_STRING,
+         wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
+        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+    };
+    parser.SetDesc(options);
+    parser.SetLogo("Shows the variables of quorlscript files. Each FILE opens as File > Open\n"
+                   "with that file would, in the order given.");
+    parser.SetSwitchChars("-");
+}
+
+} // namespace
+
+std::optional<int> quorlview::answercommandline(int argc, char** argv)
+{
+    wxMessageOutput::Set(new wxMessageOutputStderr);  // usage errors go to standard error
+    wxCmdLineParser parser(argc, argv);
+    describecommandline(parser);
+    switch (parser.Parse(false)) {
+    case -1:
+        std::fputs(parser.GetUsageString().utf8_str(), stdout);
+        return 0;
+    case 0:
+        break;
+    default:
+        std::fputs(parser.GetUsageString().utf8_str(), stderr);
+        return 2;
+    }
+    if (parser.Found("version")) {
+        std::fputs(versiontext, stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+void quorlview::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    describecommandline(parser);
+}
+
+bool quorlview::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    if (parser.Found("version")) {
+        std::fputs(versiontext, stdout);
+        exitstatus_ = 0;
+        return false;
+    }
+    files_.clear();
+    for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
+        files_.push_back(wxFileName(parser.GetParam(i)).GetAbsolutePath());
+    return true;
+}
+
+bool quorlview::OnCmdLineHelp(wxCmdLineParser& parser)
+{
+    parser.Usage();
+    exitstatus_ = 0;
+    return false;
+}
+
+bool quorlview::OnCmdLineError(wxCmdLineParser&)
+{
+    // The parser has already said what was wrong, and how to use the program.
+    exitstatus_ = 2;
+    return false;
 }
 
 MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
@@ -65,6 +180,11 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ID_STATUSBAR);
     SetStatusText("No file", 0);
+
+    // A drop lands on whichever window is under the pointer.
+    SetDropTarget(new FileDrop(this));
+    panel->SetDropTarget(new FileDrop(this));
+    listBox->SetDropTarget(new FileDrop(this));
 }
 
 namespace {
@@ -116,8 +236,17 @@ void MainFrame::OnOpen(wxCommandEvent&)
         showerror("Error");
         return;
     }
-    const wxString path = dialog.GetPath();
+    openfile(dialog.GetPath());
+}
 
+void MainFrame::openfiles(const wxArrayString& paths)
+{
+    for (const wxString& path : paths)
+        openfile(path);
+}
+
+bool MainFrame::openfile(const wxString& path)
+{
     wxString failure;
     {
         wxBusyCursor busy;
@@ -130,7 +259,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
     }
     if (!failure.empty()) {
         showerror(failure);
-        return;
+        return false;
     }
 
     SetStatusText(path, 0);
@@ -140,6 +269,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
     for (const std::string& name : store.names)
         names.push_back(fromnarrow(name));
     fill(listBox, names);
+    return true;
 }
 
 void MainFrame::OnClose(wxCommandEvent&)

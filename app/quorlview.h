@@ -2,12 +2,32 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 
+#include <optional>
+
 class quorlview : public wxApp {
 public:
+    // Answers --help, --version and usage errors before the toolkit starts,
+    // since they need no display: gives the exit status then, or nothing
+    // when the program is to start.
+    static std::optional<int> answercommandline(int argc, char** argv);
+
     bool OnInit() override;
+    int OnRun() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    bool OnCmdLineError(wxCmdLineParser& parser) override;
+
+    // The files named on the command line, in their order.
+    const wxArrayString& commandlinefiles() const { return files_; }
+
+private:
+    wxArrayString files_;
+    std::optional<int> exitstatus_;  // set when the command line ends the program before any window
 };
 
 // Command and window IDs.
@@ -33,4 +53,10 @@ public:
     void OnDoubleClick(wxCommandEvent& event);
     void OnDatatypes(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+
+    // Opens each file in order as File > Open with that file does: a refused
+    // file or a script error shows its box, and the next file still opens.
+    void openfiles(const wxArrayString& paths);
+    // Reads, evaluates and lists one file; false when a box reported a problem.
+    bool openfile(const wxString& path);
 };

@@ -10,7 +10,9 @@ class FailFastHook;
 #define wxTEST_DIALOG_HOOK_CLASS FailFastHook
 #include <wx/testing.h>
 
+#include <wx/cmdline.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
 #include <wx/dcscreen.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -532,6 +534,83 @@ TEST_F(Window, DataBoxOfAMegabyteNameAndValueShowsTheirBeginning)
     EXPECT_TRUE(box.message.StartsWith("Name: nnnn")) << box.message.Left(100);
     EXPECT_TRUE(box.message.Contains("(1048576 characters in all)\nValue: vvvv")) << box.message.Left(100);
     EXPECT_TRUE(box.message.EndsWith("(1048576 characters in all)\nType: STRING")) << box.message.Right(100);
+}
+
+wxArrayString files(std::initializer_list<wxString> paths)
+{
+    wxArrayString out;
+    for (const wxString& path : paths)
+        out.push_back(path);
+    return out;
+}
+
+// Files given on the command line, dropped on the window, or picked one by
+// one open alike: in order, each refused file or script error with its box,
+// the variables accumulating and the status showing the last file opened.
+class FilesAtOnce : public Window, public ::testing::WithParamInterface<const char*> {
+protected:
+    void openatonce(const wxArrayString& paths)
+    {
+        const std::string route = GetParam();
+        if (route == "command line") {
+            wxCmdLineParser parser;
+            wxTheApp->OnInitCmdLine(parser);
+            parser.SetCmdLine(wxJoin(quoted(paths), ' '));
+            ASSERT_EQ(parser.Parse(false), 0);
+            auto& app = static_cast<quorlview&>(*wxTheApp);
+            ASSERT_TRUE(app.OnCmdLineParsed(parser));
+            frame->openfiles(app.commandlinefiles());
+        } else {
+            wxDropTarget* target = frame->listBox->GetDropTarget();
+            ASSERT_TRUE(target);
+            EXPECT_TRUE(static_cast<wxFileDropTarget*>(target)->OnDropFiles(10, 10, paths));
+        }
+    }
+
+    static wxArrayString quoted(const wxArrayString& paths)
+    {
+        wxArrayString out;
+        for (const wxString& path : paths)
+            out.push_back('"' + path + '"');
+        return out;
+    }
+};
+
+TEST_P(FilesAtOnce, OpenInOrderAndAccumulate)
+{
+    openatonce(files({fixture("gui/first.qrl"), fixture("gui/second.qrl")}));
+    EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(status(), fixture("gui/second.qrl"));
+    EXPECT_EQ(details(0).message, "Name: a\nValue: 2.5\nType: FLOAT");
+}
+
+TEST_P(FilesAtOnce, AProblemShowsItsBoxAndTheNextFileStillOpens)
+{
+    Box refused, failed;
+    wxTEST_DIALOG(openatonce(files({fixture("read/utf8-bom-invalid.qrl"), fixture("gui/first.qrl"),
+                                    fixture("gui/third-fails.qrl"), fixture("gui/types.qrl")})),
+                  ExpectBox(refused), ExpectBox(failed));
+    EXPECT_TRUE(refused.message.StartsWith(fixture("read/utf8-bom-invalid.qrl") + ", line 3:")) << refused.message;
+    EXPECT_TRUE(failed.message.StartsWith(fixture("gui/third-fails.qrl") + ", line 3:")) << failed.message;
+    EXPECT_EQ(status(), fixture("gui/types.qrl"));
+    EXPECT_EQ(listed().size(), 2u + 2u + 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FilesAtOnce, ::testing::Values("command line", "drop"),
+                         [](const ::testing::TestParamInfo<const char*>& route) {
+                             return std::string(route.param) == "drop" ? "Drop" : "CommandLine";
+                         });
+
+TEST(CommandLine, RelativePathsBecomeAbsolute)
+{
+    wxCmdLineParser parser;
+    wxTheApp->OnInitCmdLine(parser);
+    parser.SetCmdLine("gui/first.qrl -- -dash.qrl");
+    ASSERT_EQ(parser.Parse(false), 0);
+    auto& app = static_cast<quorlview&>(*wxTheApp);
+    ASSERT_TRUE(app.OnCmdLineParsed(parser));
+    const wxString cwd = wxGetCwd();
+    EXPECT_EQ(app.commandlinefiles(), files({cwd + "/gui/first.qrl", cwd + "/-dash.qrl"}));
 }
 
 TEST_F(Window, ExitClosesTheWindow)
