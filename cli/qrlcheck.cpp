@@ -7,10 +7,12 @@
 #include "textdecoding.h"
 
 #include <nlohmann/json.hpp>
+#include <wx/cmdline.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <clocale>
 #include <cstdio>
 #include <iostream>
@@ -27,7 +29,7 @@ const char* const help =
     "Evaluates quorlscript files in the order given into one store, as successive\n"
     "File > Open commands of quorlview do, and prints every variable, one a line:\n"
     "its name, type and value, separated by single spaces. Control characters and\n"
-    "the backslash are escaped as \\n, \\t, \\\\ and \\xNN.\n"
+    "the backslash are escaped as \\n, \\t, \\\\ and \\xNN. A FILE of - is standard input.\n"
     "\n"
     "  --json     print a JSON array of {name, type, type_id, value} instead\n"
     "  --help     show this help and exit\n"
@@ -124,9 +126,12 @@ void reporterror(const wxString& path, std::uint32_t line, const std::string& me
     std::cerr << utf8(path) << ':' << line << ": error: " << message << '\n';
 }
 
-Status check(const wxString& path)
+// "-" is standard input, named as compilers name it.
+Status check(const wxString& argument)
 {
-    ScriptFile file = readscript(path);
+    const bool standardinput = argument == "-";
+    const wxString path = standardinput ? wxString("<stdin>") : argument;
+    ScriptFile file = standardinput ? readscript(STDIN_FILENO) : readscript(argument);
     switch (file.problem) {
     case ScriptFile::Problem::undecodable:
     case ScriptFile::Problem::unrepresentable:
@@ -149,50 +154,72 @@ Status check(const wxString& path)
     return status;
 }
 
+
+// The parser's own messages about a command line it cannot take.
+class UsageErrors : public wxMessageOutput {
+public:
+    void Output(const wxString& text) override
+    {
+        std::string line = utf8(text);
+        if (line.empty() || line.back() != '\n')
+            line += '\n';
+        std::cerr << "qrlcheck: " << line;
+    }
+};
+
+void describecommandline(wxCmdLineParser& parser)
+{
+    static const wxCmdLineEntryDesc options[] = {
+        {wxCMD_LINE_SWITCH, "h", "help", nullptr, wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
+        {wxCMD_LINE_SWITCH, nullptr, "version", nullptr, wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, nullptr, "json", nullptr, wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE", wxCMD_LINE_VAL_STRING,
+         wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
+        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+    };
+    parser.SetDesc(options);
+    parser.SetSwitchChars("-");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::setlocale(LC_CTYPE, "");
     keepfreedmemory();
-    bool json = false;
-    bool optionsend = false;
-    std::vector<wxString> paths;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsend || arg == "-" || arg.empty() || arg[0] != '-')
-            paths.push_back(wxString(argv[i], *wxConvFileName));
-        else if (arg == "--")
-            optionsend = true;
-        else if (arg == "--json")
-            json = true;
-        else if (arg == "--help" || arg == "-h") {
-            std::cout << usage << '\n' << help;
-            return evaluated;
-        } else if (arg == "--version") {
-            std::cout << "qrlcheck (quorlview) " QUORLVIEW_VERSION "\n";
-            return evaluated;
-        } else {
-            std::cerr << "qrlcheck: unknown option '" << arg << "'\n" << usage;
-            return refused;
-        }
-    }
-    if (paths.empty()) {
-        std::cerr << "qrlcheck: no file given\n" << usage;
-        return refused;
-    }
-
     wxInitializer toolkit;
     if (!toolkit.IsOk()) {
         std::cerr << "qrlcheck: the toolkit's base library could not start\n";
         return refused;
     }
     delete wxLog::SetActiveTarget(new SilentLog);
+    delete wxMessageOutput::Set(new UsageErrors);
+
+    wxCmdLineParser parser(argc, argv);
+    describecommandline(parser);
+    switch (parser.Parse(false)) {
+    case -1:
+        std::cout << usage << '\n' << help;
+        return evaluated;
+    case 0:
+        break;
+    default:
+        std::cerr << usage;
+        return refused;
+    }
+    if (parser.Found("version")) {
+        std::cout << "qrlcheck (quorlview) " QUORLVIEW_VERSION "\n";
+        return evaluated;
+    }
+    if (parser.GetParamCount() == 0) {
+        std::cerr << "qrlcheck: no file given\n" << usage;
+        return refused;
+    }
 
     Status status = evaluated;
-    for (const wxString& path : paths)
-        status = std::max(status, check(path));
-    if (json)
+    for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
+        status = std::max(status, check(parser.GetParam(i)));
+    if (parser.Found("json"))
         printjson();
     else
         printlines();

@@ -9,6 +9,7 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <langinfo.h>
 
@@ -208,6 +209,18 @@ bool decodeinpieces(int fd, std::string& piece, std::size_t size, ScriptFile& re
     return true;
 }
 
+void decodewhole(std::string bytes, ScriptFile& result)
+{
+    const Decoded decoded = decodescript(bytes);
+    result.script = std::move(bytes);
+    result.line = decoded.line;
+    switch (decoded.outcome) {
+    case Decoded::Outcome::undecodable: result.problem = ScriptFile::Problem::undecodable; break;
+    case Decoded::Outcome::unrepresentable: result.problem = ScriptFile::Problem::unrepresentable; break;
+    case Decoded::Outcome::decoded: break;
+    }
+}
+
 bool isutf8locale()
 {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -264,14 +277,20 @@ ScriptFile readscript(const wxString& path)
     }
     if (!readtoend(fd.get(), bytes, size))
         return readscriptreference(path);
-    const Decoded decoded = decodescript(bytes);
-    result.script = std::move(bytes);
-    result.line = decoded.line;
-    switch (decoded.outcome) {
-    case Decoded::Outcome::undecodable: result.problem = ScriptFile::Problem::undecodable; break;
-    case Decoded::Outcome::unrepresentable: result.problem = ScriptFile::Problem::unrepresentable; break;
-    case Decoded::Outcome::decoded: break;
+    decodewhole(std::move(bytes), result);
+    return result;
+}
+
+ScriptFile readscript(int fd)
+{
+    ScriptFile result;
+    std::string bytes;
+    if (!readtoend(fd, bytes, 0)) {
+        result.problem = ScriptFile::Problem::unreadable;
+        result.reason = wxSysErrorMsgStr(static_cast<unsigned long>(errno));
+        return result;
     }
+    decodewhole(std::move(bytes), result);
     return result;
 }
 

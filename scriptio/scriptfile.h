@@ -33,6 +33,10 @@ ScriptFile readscriptreference(const wxString& path);
 // file and one pass over its bytes.
 ScriptFile readscript(const wxString& path);
 
+// Reads everything from an open descriptor (standard input, a pipe) and
+// decodes it as readscript decodes a file.
+ScriptFile readscript(int fd);
+
 // What went wrong when a file is refused (undecodable or unrepresentable), in
 // plain words, as one sentence without the file and line; empty otherwise.
 std::string problemtext(const ScriptFile& file);

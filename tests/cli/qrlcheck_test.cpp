@@ -28,13 +28,13 @@ std::string slurp(const std::string& path)
     return text.str();
 }
 
-Outcome qrlcheck(const std::string& args, const char* lang = "C.UTF-8")
+Outcome run(const char* program, const std::string& args, const char* lang = "C.UTF-8")
 {
     // ctest runs cases in parallel: each needs a file of its own.
     std::string err = ::testing::TempDir() + "qrlcheck-stderr-XXXXXX";
     close(mkstemp(err.data()));
-    const std::string command = std::string("cd '" FIXTURE_DIR "' && LC_ALL= LC_CTYPE= LANG=") + lang +
-                                " '" QRLCHECK_PATH "' " + args + " 2>'" + err + "'";
+    const std::string command = std::string("cd '" FIXTURE_DIR "' && LC_ALL= LC_CTYPE= LANG=") + lang + " '" +
+                                program + "' " + args + " 2>'" + err + "'";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
@@ -45,6 +45,11 @@ Outcome qrlcheck(const std::string& args, const char* lang = "C.UTF-8")
     run.err = slurp(err);
     std::remove(err.c_str());
     return run;
+}
+
+Outcome qrlcheck(const std::string& args, const char* lang = "C.UTF-8")
+{
+    return run(QRLCHECK_PATH, args, lang);
 }
 
 struct Case {
@@ -97,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::Values(
          2},
     Case{"no file", "", "", "qrlcheck: no file given\nUsage: qrlcheck [--json] FILE...\n", 2},
     Case{"unknown option", "--jsn cli/after.qrl", "",
-         "qrlcheck: unknown option '--jsn'\nUsage: qrlcheck [--json] FILE...\n", 2},
+         "qrlcheck: Unknown long option 'jsn'\nUsage: qrlcheck [--json] FILE...\n", 2},
+    Case{"-- ends the options", "-- --json", "", "--json: error: No such file or directory\n", 2},
+    Case{"standard input among files", "cli/after.qrl - < gui/first.qrl", "d INTEGER 4\na INTEGER 1\nb STRING x\n",
+         "", 0},
+    Case{"error on standard input", "- < gui/third-fails.qrl", "d INTEGER 4\ne INTEGER 5\n",
+         "<stdin>:3: error: No logic value!\n", 1},
     Case{"version", "--version", "qrlcheck (quorlview) " QUORLVIEW_VERSION "\n", "", 0},
     Case{"JSON keeps the bytes that are not UTF-8", "--json cli/non-ascii.qrl",
          "[\n  {\n    \"name\": \"caf\xc3\xa9\",\n    \"type\": \"INTEGER\",\n    \"type_id\": 1,\n"
@@ -145,6 +155,24 @@ TEST(QrlcheckHelp, NamesEveryOptionAndTheExitStatuses)
     EXPECT_EQ(run.status, 0);
     for (const char* text : {"--json", "--version", "FILE:LINE: error:", "Exit status"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+// The viewer's command line needs no display: help, version and usage errors
+// are answered before the toolkit starts.
+TEST(QuorlviewOptions, AnswerWithoutAWindow)
+{
+    const Outcome help = run(QUORLVIEW_PATH, "--help", "C.UTF-8");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: quorlview [-h] [--version] [FILE...]"), std::string::npos) << help.out;
+
+    const Outcome version = run(QUORLVIEW_PATH, "--version");
+    EXPECT_EQ(version.out, "quorlview " QUORLVIEW_VERSION "\n");
+    EXPECT_EQ(version.status, 0);
+
+    const Outcome unknown = run(QUORLVIEW_PATH, "--bogus gui/first.qrl");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err.rfind("Unknown long option 'bogus'\n", 0), 0u) << unknown.err;
+    EXPECT_EQ(unknown.out, "");
 }
 
 } // namespace
