@@ -18,7 +18,12 @@ for file in bin/quorlview bin/qrlcheck share/applications/quorlview.desktop \
 done
 desktop-file-validate "$stage/share/applications/quorlview.desktop"
 grep -qx 'StartupWMClass=Quorlview' "$stage/share/applications/quorlview.desktop" || fail "StartupWMClass"
-! grep -q '^MimeType=' "$stage/share/applications/quorlview.desktop" || fail "desktop entry claims a MIME type"
+grep -qx 'MimeType=text/x-quorlscript;' "$stage/share/applications/quorlview.desktop" || fail "MimeType"
+grep -qx 'Exec=quorlview %F' "$stage/share/applications/quorlview.desktop" || fail "Exec takes no files"
+metainfo=share/metainfo/io.github.quorlview.quorlview.metainfo.xml
+[ -f "$stage/$metainfo" ] || fail "not installed: $metainfo"
+appstreamcli validate --no-net "$stage/$metainfo" >/dev/null || fail "$metainfo does not validate"
+grep -q '<launchable type="desktop-id">quorlview.desktop</launchable>' "$stage/$metainfo" || fail "launchable"
 xmllint --noout "$stage/share/mime/packages/quorlview.xml"
 xmllint --noout "$stage/share/icons/hicolor/scalable/apps/quorlview.svg"
 update-mime-database "$stage/share/mime"
@@ -32,12 +37,16 @@ deb=$(ls "$work"/package/quorlview_*_amd64.deb)
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/share/applications/quorlview.desktop \
             ./usr/share/mime/packages/quorlview.xml ./usr/share/icons/hicolor/scalable/apps/quorlview.svg \
-            ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz; do
+            ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz ./usr/$metainfo; do
   grep -q " $file\$" <<<"$contents" || fail "not in the package: $file"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libwxgtk3.2-1 libwxbase3.2-1 libstdc++6 libc6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in shared-mime-info desktop-file-utils; do
+  grep -q "$package" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
 done
 echo "staged and packaged: $deb"
