@@ -1,22 +1,45 @@
 #include "narrowtext.h"
 
+#include <climits>
 #include <cwchar>
+
+namespace {
+
+// Converts character by character, as the C library's whole-string
+// conversion does, but without it: where its encoding lacks them, the library
+// drops Unicode tag characters, and its whole-string conversion then writes
+// one byte short of the size it gave, or fails an assertion when the result
+// is empty.
+bool converts(const wxString& text, std::string& narrow)
+{
+    narrow.clear();
+    narrow.reserve(text.length());
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    const wxWCharBuffer wide = text.wc_str();
+    for (std::size_t i = 0; i < text.length(); ++i) {
+        const std::size_t n = std::wcrtomb(bytes, wide[i], &state);
+        if (n == static_cast<std::size_t>(-1))
+            return false;
+        narrow.append(bytes, n);
+    }
+    return true;
+}
+
+} // namespace
 
 bool tonarrow(const wxString& text, std::string& narrow, std::uint32_t& failedline)
 {
-    const wxScopedCharBuffer converted = text.mb_str(wxConvLibc);
-    if (converted.length() > 0 || text.empty()) {
-        narrow.assign(converted.data(), converted.length());
+    if (converts(text, narrow))
         return true;
-    }
     // The conversion is all or nothing; find the line that spoils it.
     failedline = 1;
+    std::string ignored;
     for (size_t start = 0; start < text.length(); ++failedline) {
         size_t end = text.find('\n', start);
         if (end == wxString::npos)
             end = text.length();
-        const wxString line = text.Mid(start, end - start);
-        if (!line.empty() && line.mb_str(wxConvLibc).length() == 0)
+        if (!converts(text.Mid(start, end - start), ignored))
             return false;
         start = end + 1;
     }

@@ -68,7 +68,7 @@ const std::vector<std::string> unmarkedpieces = {
 
 // Characters of a marked file, each to be written in the file's encoding.
 const std::vector<char32_t> characters = {'a', 'z', ';', ' ', '\n', '\r', 0, 0xE9, 0xFF, 0x100, 0x20AC, 0xFEFF,
-                                          0xFFFD, 0x1F600, 0x10FFFF};
+                                          0xFFFD, 0x1F600, 0xE0061, 0x10FFFF};
 
 std::string encoded(char32_t cp, int unit, bool le)
 {
