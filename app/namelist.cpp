@@ -1,5 +1,7 @@
 #include "namelist.h"
 
+#include <string>
+
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -39,5 +41,54 @@ void fill(wxListBox* list, const wxArrayString& names)
 #else
     list->Clear();
     list->Append(names);
+#endif
+}
+
+#ifdef __WXGTK__
+namespace {
+
+// GTK asks row by row, from the top, whether a row matches the typed text.
+// The rows hold objects it cannot compare, and a million rows must not each
+// be asked about their text: the matching row is found once for each new
+// text, and each row only compares its position with it.
+struct TypeAhead {
+    NameFinder find;
+    std::string typed;
+    long row = -1;
+};
+
+gboolean rowdiffers(GtkTreeModel* model, gint, const gchar* key, GtkTreeIter* iter, gpointer data)
+{
+    auto* search = static_cast<TypeAhead*>(data);
+    if (search->typed != key) {
+        search->typed = key;
+        search->row = search->find(key);
+    }
+    if (search->row < 0)
+        return TRUE;
+    GtkTreePath* path = gtk_tree_model_get_path(model, iter);
+    const long position = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return position != search->row;
+}
+
+void forget(gpointer data)
+{
+    delete static_cast<TypeAhead*>(data);
+}
+
+} // namespace
+#endif
+
+void enabletypeahead(wxListBox* list, NameFinder find)
+{
+#ifdef __WXGTK__
+    GtkTreeView* view = list->m_treeview;
+    gtk_tree_view_set_enable_search(view, TRUE);
+    gtk_tree_view_set_search_column(view, 0);
+    gtk_tree_view_set_search_equal_func(view, rowdiffers, new TypeAhead{std::move(find), {}, -1}, forget);
+#else
+    (void)list;
+    (void)find;
 #endif
 }

@@ -4,8 +4,19 @@
 #include <wx/arrstr.h>
 #include <wx/listbox.h>
 
+#include <functional>
+
 // Lets the list measure its rows cheaply. Call once, after creating it.
 void prepare(wxListBox* list);
 
 // Replaces every item of the list with names, in their order.
 void fill(wxListBox* list, const wxArrayString& names);
+
+// Finds the row of the first name that begins with text the user typed
+// (UTF-8), or gives -1.
+using NameFinder = std::function<long(const char* typed)>;
+
+// Typing in the focused list opens the toolkit's search field and selects the
+// row that find gives for what has been typed; Enter then acts as a
+// double-click. Call once, after prepare.
+void enabletypeahead(wxListBox* list, NameFinder find);

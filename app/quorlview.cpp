@@ -16,12 +16,49 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 
 namespace {
 
 const char* const versiontext = "quorlview " QUORLVIEW_VERSION "\n";
+
+unsigned char foldascii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+bool startsignoringasciicase(const std::string& name, const std::string& prefix)
+{
+    return name.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+               return foldascii(static_cast<unsigned char>(a)) == foldascii(static_cast<unsigned char>(b));
+           });
+}
+
+// The first of the listed names that begins with the typed text: names are
+// case-sensitive, so an exact beginning comes first; failing that, one that
+// differs only in the case of ASCII letters. -1 when none does.
+long firstnamestarting(const char* typed, std::size_t listed)
+{
+    std::string prefix;
+    std::uint32_t line;
+    if (!tonarrow(wxString::FromUTF8(typed), prefix, line) || prefix.empty())
+        return -1;
+    const std::vector<std::string>& names = quorlscript::stack()->names;
+    const std::size_t count = std::min(listed, names.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (names[i].compare(0, prefix.size(), prefix) == 0)
+            return static_cast<long>(i);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (startsignoringasciicase(names[i], prefix))
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
 
 // Files dropped on the window open as the command line's do.
 class FileDrop : public wxFileDropTarget {
@@ -174,6 +211,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     listBox = new wxListBox(panel, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                             wxDefaultValidator, "listBox");
     prepare(listBox);
+    enabletypeahead(listBox, [list = listBox](const char* typed) { return firstnamestarting(typed, list->GetCount()); });
     sizer->Add(listBox, 3, wxEXPAND | wxALL, 20);
     Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
     panel->SetSizer(sizer);

@@ -1,6 +1,8 @@
 // Time from File > Open to the window being idle again with the list shown,
-// in the real window, and the peak memory the first open adds (run one size a
-// process for that figure). Needs a display (or xvfb-run).
+// in the real window, the peak memory the first open adds (run one size a
+// process for that figure), and the time from typing the last name into the
+// list until it is selected: each keystroke searches from the top, so this is
+// the longest such search. Needs a display (or xvfb-run).
 // Usage: window_bench [VARIABLES...] [--repetitions N]
 #include "quorlscript.h"
 #include "quorlview.h"
@@ -10,6 +12,7 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -66,6 +69,27 @@ void waitidle(wxWindow* window)
     window->Update();
 }
 
+// Seconds from typing the last listed name until the list selects it and is
+// idle, or -1 when it never does.
+double typetofind(MainFrame* frame)
+{
+    wxListBox* list = frame->listBox;
+    const int last = static_cast<int>(list->GetCount()) - 1;
+    const wxString name = list->GetString(static_cast<unsigned>(last));
+    frame->Raise();
+    list->SetFocus();
+    waitidle(frame);
+    const Clock::time_point start = Clock::now();
+    wxUIActionSimulator().Text(name.utf8_str());
+    while (list->GetSelection() != last && Clock::now() - start < std::chrono::seconds(60))
+        wxYield();
+    waitidle(frame);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    waitidle(frame);
+    return list->GetSelection() == last ? seconds : -1;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -98,7 +122,8 @@ int main(int argc, char** argv)
 
     OpenHook hook;
     hook.Register();
-    std::printf("%12s %14s %16s %18s %16s\n", "variables", "file MB", "open-to-idle s", "peak growth MB", "x file size");
+    std::printf("%12s %14s %16s %18s %16s %16s\n", "variables", "file MB", "open-to-idle s", "peak growth MB",
+                "x file size", "type-to-find s");
     for (const std::size_t n : sizes) {
         const std::string path = "/tmp/window_bench-" + std::to_string(getpid()) + ".qrl";
         const std::size_t bytes = [&] {
@@ -128,8 +153,14 @@ int main(int argc, char** argv)
             }
         }
         std::remove(path.c_str());
+        const double find = typetofind(frame);
+        if (find < 0) {
+            std::fprintf(stderr, "typing the last name did not select it\n");
+            return 1;
+        }
         const double mb = double(bytes) / (1 << 20);
-        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f\n", n, mb, median(seconds), median(growth), median(growth) / mb);
+        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f\n", n, mb, median(seconds), median(growth),
+                    median(growth) / mb, find);
         std::fflush(stdout);
     }
     frame->Destroy();

@@ -386,6 +386,45 @@ TEST_F(Window, EnterOnASelectedNameShowsItsDetails)
     EXPECT_EQ(box.message, "Name: b\nValue: x\nType: STRING");
 }
 
+// Typing in the focused list selects the first name that begins with the
+// typed text, case-sensitively first; no box opens until Enter.
+TEST_F(Window, TypingSelectsTheFirstNameThatBeginsWithIt)
+{
+    open(fixture("gui/typeahead.qrl"));
+    frame->Raise();
+    frame->listBox->SetFocus();
+    wxYield();
+    const auto type = [this](const char* text, const char* expected) {
+        wxUIActionSimulator().Text(text);
+        for (int i = 0; i < 100 && frame->listBox->GetStringSelection() != expected; ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
+    struct Case {
+        const char* typed;
+        const char* selected;
+    };
+    for (const Case& c : {Case{"cos", "cost"}, Case{"Cou", "Counter"}, Case{"cou", "count"}, Case{"tot", "Total"}}) {
+        type(c.typed, c.selected);
+        EXPECT_EQ(frame->listBox->GetStringSelection(), c.selected) << c.typed;
+        wxUIActionSimulator().Char(WXK_ESCAPE);  // closes the search field: the next text starts anew
+        wxYield();
+    }
+
+    type("cos", "cost");
+    Box box;
+    const auto pressenter = [&box] {
+        wxUIActionSimulator().Char(WXK_RETURN);
+        for (int i = 0; i < 100 && box.caption.empty(); ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
+    wxTEST_DIALOG(pressenter(), ExpectBox(box));
+    EXPECT_EQ(box.message, "Name: cost\nValue: 3\nType: INTEGER");
+}
+
 TEST_F(Window, HelpBoxesShowTheirFixedTexts)
 {
     Box types, about;
