@@ -80,6 +80,8 @@ const std::string inventory =
     "count INTEGER 42\nin_stock BOOLEAN true\ntitle STRING Lantern\nserial BIGNUM 9007199254740993\n"
     "shelf BYTE 44\nprice FLOAT 12.50\nreorder_at INTEGER 42\n";
 
+// A table of cases, one a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::Values(
     Case{"example", "../../examples/inventory.qrl", inventory, "", 0},
     Case{"error in the first of two files", "cli/fails-at-2.qrl cli/after.qrl",
@@ -115,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::Values(
          "    \"value\": \"caf\xef\xbf\xbd\",\n    \"value_bytes\": [\n      99,\n      97,\n      102,\n      195\n"
          "    ]\n  }\n]\n",
          "", 0}));
+// clang-format on
 
 TEST(QrlcheckJson, IsAnArrayOfVariablesInStoreOrder)
 {

@@ -33,6 +33,8 @@ TEST_P(Eval, GivesStoreAndOutcome)
 }
 
 // Single statements.
+// A table of cases, one a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"integer@x = 5;", "x=INTEGER 5", "ok"},
     Case{"integer@x =42;", "x=INTEGER 42", "ok"},
@@ -119,8 +121,11 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"integer@x = $5;", "x=INTEGER 5", "ok"},
     Case{"string@s = $;", "", "out_of_range substr @1"},
     Case{"float@f = a$b;", "f=FLOAT \"$b\"", "ok"}));
+// clang-format on
 
 // Whole texts: cutting, line numbers, comments, references and redefinition.
+// A table of cases, one a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, Eval, ::testing::Values(
     Case{"", "", "ok"},
     Case{" \t\n\n ", "", "ok"},
@@ -150,5 +155,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, Eval, ::testing::Values(
     Case{"string@s = \"$x\";\nstring@t = $s;\nfloat@u = $t;",
          "s=STRING \"x\" | t=STRING \"\" | u=FLOAT \"\"", "ok"},
     Case{"string@s = \"$$\";\nfloat@t = $s;", "s=STRING \"$\" | t=FLOAT \"$\"", "ok"}));
+// clang-format on
 
 } // namespace

@@ -132,6 +132,8 @@ TEST_P(Context, RendersOrPassesThrough)
     EXPECT_EQ(quorlscript::context(GetParam().text, 9), GetParam().rendered);
 }
 
+// A table of cases, one a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(References, Context, ::testing::Values(
     Reference{"$neg", "-42"},
     Reference{"$big", "-9000000000"},
@@ -150,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(References, Context, ::testing::Values(
     Reference{"ab$d", "b$d"},
     Reference{"plain", "plain"},
     Reference{"", ""}));
+// clang-format on
 
 TEST_F(Store, ReferenceToEmptyNameResolvesWhenDefined)
 {

@@ -42,6 +42,8 @@ TEST_P(ReadScript, GivesTheScriptText)
 
 using namespace std::string_literals;
 
+// A table of cases, one a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReadScript, ::testing::Values(
     Read{"lf.qrl", "a\nb\n\n"},
     Read{"crlf.qrl", "a\nb\n\n"},
@@ -61,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ReadScript, ::testing::Values(
     Read{"utf8-bom-invalid.qrl", "", Problem::undecodable, 3},
     Read{"utf16-lone-surrogate.qrl", "", Problem::undecodable, 2},
     Read{"utf16-odd-length.qrl", "", Problem::undecodable, 1}));
+// clang-format on
 
 TEST(ReadScriptFailures, MissingFileIsUnreadableWithTheSystemsReason)
 {
