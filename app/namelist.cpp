@@ -77,7 +77,7 @@ void forget(gpointer data)
     delete static_cast<TypeAhead*>(data);
 }
 
-} // namespace
+}  // namespace
 #endif
 
 void enabletypeahead(wxListBox* list, NameFinder find)

@@ -31,8 +31,7 @@ unsigned char foldascii(unsigned char c)
 
 bool startsignoringasciicase(const std::string& name, const std::string& prefix)
 {
-    return name.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+    return name.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
                return foldascii(static_cast<unsigned char>(a)) == foldascii(static_cast<unsigned char>(b));
            });
 }
@@ -59,7 +58,6 @@ long firstnamestarting(const char* typed, std::size_t listed)
     return -1;
 }
 
-
 // Files dropped on the window open as the command line's do.
 class FileDrop : public wxFileDropTarget {
 public:
@@ -74,7 +72,7 @@ private:
     MainFrame* frame_;
 };
 
-} // namespace
+}  // namespace
 
 bool quorlview::OnInit()
 {
@@ -124,7 +122,7 @@ void describecommandline(wxCmdLineParser& parser)
     parser.SetSwitchChars("-");
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int> quorlview::answercommandline(int argc, char** argv)
 {
@@ -208,10 +206,11 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
 
     wxPanel* panel = new wxPanel(this);
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
-    listBox = new wxListBox(panel, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
-                            wxDefaultValidator, "listBox");
+    listBox = new wxListBox(panel, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
+                            "listBox");
     prepare(listBox);
-    enabletypeahead(listBox, [list = listBox](const char* typed) { return firstnamestarting(typed, list->GetCount()); });
+    enabletypeahead(listBox,
+                    [list = listBox](const char* typed) { return firstnamestarting(typed, list->GetCount()); });
     sizer->Add(listBox, 3, wxEXPAND | wxALL, 20);
     Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
     panel->SetSizer(sizer);
@@ -264,12 +263,12 @@ wxString shortened(const wxString& text)
            wxString::Format(" (%zu characters in all)", text.length());
 }
 
-} // namespace
+}  // namespace
 
 void MainFrame::OnOpen(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, "Open quorlscript file", "", "",
-                        "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, "Open quorlscript file", "", "", "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) {
         showerror("Error");
         return;

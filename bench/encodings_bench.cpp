@@ -70,7 +70,9 @@ std::string encode(const std::u32string& text, Form form)
 {
     std::string out;
     switch (form) {
-    case Form::utf8bom: out = "\xEF\xBB\xBF"; [[fallthrough]];
+    case Form::utf8bom:
+        out = "\xEF\xBB\xBF";
+        [[fallthrough]];
     case Form::utf8:
         for (const char32_t c : text) {
             if (c < 0x80)
@@ -140,4 +142,4 @@ const bool registered = [] {
     return true;
 }();
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // Evaluation and reading speed, beside the peers that set the bar: parsing the
 // same data as JSON with nlohmann::json, and one memchr pass over the script.
-#include "quorlscript.h"
 #include "peakmemory.h"
+#include "quorlscript.h"
 #include "scriptdata.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
@@ -75,8 +75,16 @@ void BM_MemchrFloor(benchmark::State& state)
 }
 
 BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonPeer)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemchrFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonPeer)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrFloor)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // Generated script files, written once and removed at exit.
 class ScratchFiles {
@@ -92,8 +100,8 @@ public:
         auto found = files_.find(size);
         if (found == files_.end()) {
             const char* dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-            const std::string path = std::string(dir) + "/quorlbench-" + std::to_string(getpid()) + "-" +
-                                     std::to_string(size) + "mb.qrl";
+            const std::string path =
+                std::string(dir) + "/quorlbench-" + std::to_string(getpid()) + "-" + std::to_string(size) + "mb.qrl";
             writescriptfile(path, size << 20);
             found = files_.emplace(size, path).first;
         }
@@ -160,7 +168,7 @@ void BM_PeakMemory(benchmark::State& state)
 
 BENCHMARK(BM_PeakMemory)->Arg(1)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const words[] = {"count", "total", "name",  "price", "level", "speed", "colour", "size",
+const char* const words[] = {"count", "total", "name",  "price", "level", "speed",  "colour",  "size",
                              "owner", "limit", "ratio", "state", "width", "height", "enabled", "label"};
 
 // Seven digits at every size: a statement's length does not grow with the
@@ -38,15 +38,23 @@ public:
             word = "integer", value = "$" + earlier, json = earliervalue;
         } else {
             switch (pick(6)) {
-            case 0: word = "integer", value = json = std::to_string(int(random_() % 2000001) - 1000000); break;
-            case 1: word = "boolean", value = json = pick(2) ? "true" : "false"; break;
+            case 0:
+                word = "integer", value = json = std::to_string(int(random_() % 2000001) - 1000000);
+                break;
+            case 1:
+                word = "boolean", value = json = pick(2) ? "true" : "false";
+                break;
             case 2: {
                 const std::string text = std::string(words[pick(16)]) + std::to_string(pick(1000));
                 word = "string", value = "\"" + text + "\"", json = value;
                 break;
             }
-            case 3: word = "bignum", value = json = std::to_string(std::int64_t(random_()) * 4294967296LL); break;
-            case 4: word = "byte", value = json = std::to_string(pick(256)); break;
+            case 3:
+                word = "bignum", value = json = std::to_string(std::int64_t(random_()) * 4294967296LL);
+                break;
+            case 4:
+                word = "byte", value = json = std::to_string(pick(256));
+                break;
             default:
                 word = "float", value = json = std::to_string(pick(100000)) + "." + std::to_string(pick(90) + 10);
                 break;
@@ -67,7 +75,7 @@ private:
     std::vector<std::pair<std::string, std::string>> numbers_;
 };
 
-} // namespace
+}  // namespace
 
 ScriptData generatescript(std::size_t n, unsigned seed)
 {

@@ -4,9 +4,9 @@
 // list until it is selected: each keystroke searches from the top, so this is
 // the longest such search. Needs a display (or xvfb-run).
 // Usage: window_bench [VARIABLES...] [--repetitions N]
+#include "peakmemory.h"
 #include "quorlscript.h"
 #include "quorlview.h"
-#include "peakmemory.h"
 #include "scriptdata.h"
 
 #include <wx/filedlg.h>
@@ -96,7 +96,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,11 +12,11 @@
 #include <wx/log.h>
 
 #include <algorithm>
-#include <unistd.h>
 #include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,19 +25,18 @@ enum Status { evaluated = 0, scripterror = 1, refused = 2 };
 
 const char* const usage = "Usage: qrlcheck [--json] FILE...\n";
 
-const char* const help =
-    "Evaluates quorlscript files in the order given into one store, as successive\n"
-    "File > Open commands of quorlview do, and prints every variable, one a line:\n"
-    "its name, type and value, separated by single spaces. Control characters and\n"
-    "the backslash are escaped as \\n, \\t, \\\\ and \\xNN. A FILE of - is standard input.\n"
-    "\n"
-    "  --json     print a JSON array of {name, type, type_id, value} instead\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Errors go to standard error as FILE:LINE: error: MESSAGE.\n"
-    "Exit status: 0 when every file was evaluated, 1 when a script error occurred,\n"
-    "2 for a usage error or a file that cannot be read, decoded or represented.\n";
+const char* const help = "Evaluates quorlscript files in the order given into one store, as successive\n"
+                         "File > Open commands of quorlview do, and prints every variable, one a line:\n"
+                         "its name, type and value, separated by single spaces. Control characters and\n"
+                         "the backslash are escaped as \\n, \\t, \\\\ and \\xNN. A FILE of - is standard input.\n"
+                         "\n"
+                         "  --json     print a JSON array of {name, type, type_id, value} instead\n"
+                         "  --help     show this help and exit\n"
+                         "  --version  show the version and exit\n"
+                         "\n"
+                         "Errors go to standard error as FILE:LINE: error: MESSAGE.\n"
+                         "Exit status: 0 when every file was evaluated, 1 when a script error occurred,\n"
+                         "2 for a usage error or a file that cannot be read, decoded or represented.\n";
 
 // Keeps the toolkit's own messages off standard error; the reading function
 // still learns the system's reason through its own log chain.
@@ -154,7 +153,6 @@ Status check(const wxString& argument)
     return status;
 }
 
-
 // The parser's own messages about a command line it cannot take.
 class UsageErrors : public wxMessageOutput {
 public:
@@ -181,7 +179,7 @@ void describecommandline(wxCmdLineParser& parser)
     parser.SetSwitchChars("-");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

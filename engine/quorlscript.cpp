@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -237,7 +237,7 @@ void makeroom(std::vector<T>& v)
     if (v.size() == v.capacity())
         v.reserve(v.empty() ? 16 : 2 * v.size());
 }
-} // namespace
+}  // namespace
 
 std::size_t quorlscript::find(std::string_view name)
 {
@@ -295,7 +295,7 @@ T getas(std::size_t entry, T missing)
         return missing;
     return boost::any_cast<T>(quorlscript::variables.values[entry]);
 }
-} // namespace
+}  // namespace
 
 std::int32_t quorlscript::getinteger(std::string name)
 {

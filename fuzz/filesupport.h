@@ -34,4 +34,4 @@ inline wxString scratchfile(const std::uint8_t* data, std::size_t size)
     return wxString(path);
 }
 
-} // namespace fuzzcheck
+}  // namespace fuzzcheck

@@ -4,8 +4,8 @@
 
 #include "quorlscript.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -55,4 +55,4 @@ inline void storeiswhole()
     }
 }
 
-} // namespace fuzzcheck
+}  // namespace fuzzcheck

@@ -26,7 +26,7 @@ bool converts(const wxString& text, std::string& narrow)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool tonarrow(const wxString& text, std::string& narrow, std::uint32_t& failedline)
 {

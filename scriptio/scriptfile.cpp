@@ -215,9 +215,14 @@ void decodewhole(std::string bytes, ScriptFile& result)
     result.script = std::move(bytes);
     result.line = decoded.line;
     switch (decoded.outcome) {
-    case Decoded::Outcome::undecodable: result.problem = ScriptFile::Problem::undecodable; break;
-    case Decoded::Outcome::unrepresentable: result.problem = ScriptFile::Problem::unrepresentable; break;
-    case Decoded::Outcome::decoded: break;
+    case Decoded::Outcome::undecodable:
+        result.problem = ScriptFile::Problem::undecodable;
+        break;
+    case Decoded::Outcome::unrepresentable:
+        result.problem = ScriptFile::Problem::unrepresentable;
+        break;
+    case Decoded::Outcome::decoded:
+        break;
     }
 }
 
@@ -238,7 +243,7 @@ std::uint32_t undecodablelineoffile(const wxString& path)
     return slurp(path, bytes) ? undecodableline(bytes.data(), bytes.size()) : 0;
 }
 
-} // namespace
+}  // namespace
 
 std::string problemtext(const ScriptFile& file)
 {

@@ -19,8 +19,8 @@ struct ScriptFile {
     // The script text. For an unreadable file, what was read before the
     // failure (possibly nothing); empty for the other problems.
     std::string script;
-    wxString reason;          // the system's reason for an unreadable file
-    std::uint32_t line = 0;   // 1-based line of the first undecodable or unrepresentable text
+    wxString reason;         // the system's reason for an unreadable file
+    std::uint32_t line = 0;  // 1-based line of the first undecodable or unrepresentable text
 };
 
 // Reads the file line by line through the toolkit's text stream, each line

@@ -23,7 +23,7 @@ std::string describe(const std::out_of_range& e)
     return "The string value is empty: there are no quotes to take from it.";
 }
 
-} // namespace
+}  // namespace
 
 void keepfreedmemory()
 {

@@ -178,12 +178,18 @@ std::size_t utf32sequence(const unsigned char* b, std::size_t n, bool le, char32
 std::size_t markedsequence(Encoding encoding, const unsigned char* b, std::size_t n, char32_t& cp)
 {
     switch (encoding) {
-    case Encoding::utf8: return utf8sequence(b, n, cp);
-    case Encoding::utf16le: return utf16sequence(b, n, true, cp);
-    case Encoding::utf16be: return utf16sequence(b, n, false, cp);
-    case Encoding::utf32le: return utf32sequence(b, n, true, cp);
-    case Encoding::utf32be: return utf32sequence(b, n, false, cp);
-    case Encoding::unmarked: break;
+    case Encoding::utf8:
+        return utf8sequence(b, n, cp);
+    case Encoding::utf16le:
+        return utf16sequence(b, n, true, cp);
+    case Encoding::utf16be:
+        return utf16sequence(b, n, false, cp);
+    case Encoding::utf32le:
+        return utf32sequence(b, n, true, cp);
+    case Encoding::utf32be:
+        return utf32sequence(b, n, false, cp);
+    case Encoding::unmarked:
+        break;
     }
     return invalid;
 }
@@ -222,14 +228,13 @@ bool isplainword(const unsigned char* b)
     return (word & 0x8080808080808080ULL) == 0 && !hasbyte(word, 0) && !hasbyte(word, '\r');
 }
 
-} // namespace
+}  // namespace
 
 // Writes decoded characters as the script text: each line followed by one
 // LF, whatever ended it, and each character in the locale's narrow encoding.
 class ScriptTextWriter {
 public:
-    explicit ScriptTextWriter(std::size_t expected)
-        : utf8locale_(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+    explicit ScriptTextWriter(std::size_t expected) : utf8locale_(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
     {
         text_.resize(expected + 1);
     }
@@ -341,7 +346,6 @@ private:
     bool aftercr_ = false;
 };
 
-
 namespace {
 
 // Eight bytes of UTF-16 or UTF-32 that hold only characters that stand for
@@ -362,9 +366,9 @@ bool putplainunits(const unsigned char* b, ScriptTextWriter& out)
     if constexpr (!le && wide)
         v = _mm_srli_epi32(v, 24);  // the low byte; the others must be 0
     const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i mask = wide ? (le ? _mm_set1_epi32(static_cast<int>(0xFFFFFF80u))
-                                    : _mm_set1_epi32(static_cast<int>(0x80FFFFFFu)))
-                              : _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i mask =
+        wide ? (le ? _mm_set1_epi32(static_cast<int>(0xFFFFFF80u)) : _mm_set1_epi32(static_cast<int>(0x80FFFFFFu)))
+             : _mm_set1_epi16(static_cast<short>(0xFF80));
     const __m128i plain = wide ? _mm_and_si128(raw, mask) : _mm_and_si128(v, mask);
     const __m128i zero = _mm_setzero_si128();
     const __m128i special = wide ? _mm_or_si128(_mm_cmpeq_epi32(v, zero), _mm_cmpeq_epi32(v, _mm_set1_epi32('\r')))
@@ -412,7 +416,7 @@ constexpr std::size_t plainunitbytes =
     8;
 #endif
 
-} // namespace
+}  // namespace
 
 // Decodes unmarked bytes as the text stream does: UTF-8, and from the first
 // sequence that is not UTF-8 to the end, ISO-8859-1. A UTF-8 sequence cut
@@ -494,7 +498,9 @@ std::size_t ScriptDecoder::feedmarked(const unsigned char* b, std::size_t n, boo
     return n;
 }
 
-ScriptDecoder::ScriptDecoder(std::size_t expected) : out_(std::make_unique<ScriptTextWriter>(expected)) {}
+ScriptDecoder::ScriptDecoder(std::size_t expected) : out_(std::make_unique<ScriptTextWriter>(expected))
+{
+}
 
 ScriptDecoder::~ScriptDecoder() = default;
 
@@ -518,12 +524,24 @@ std::size_t ScriptDecoder::feed(const char* data, std::size_t n, bool end)
         return n;
     std::size_t took = 0;
     switch (encoding_) {
-    case Encoding::unmarked: took = feedunmarked(b + used, n - used, end); break;
-    case Encoding::utf8: took = feedmarked<Encoding::utf8>(b + used, n - used, end); break;
-    case Encoding::utf16le: took = feedmarked<Encoding::utf16le>(b + used, n - used, end); break;
-    case Encoding::utf16be: took = feedmarked<Encoding::utf16be>(b + used, n - used, end); break;
-    case Encoding::utf32le: took = feedmarked<Encoding::utf32le>(b + used, n - used, end); break;
-    case Encoding::utf32be: took = feedmarked<Encoding::utf32be>(b + used, n - used, end); break;
+    case Encoding::unmarked:
+        took = feedunmarked(b + used, n - used, end);
+        break;
+    case Encoding::utf8:
+        took = feedmarked<Encoding::utf8>(b + used, n - used, end);
+        break;
+    case Encoding::utf16le:
+        took = feedmarked<Encoding::utf16le>(b + used, n - used, end);
+        break;
+    case Encoding::utf16be:
+        took = feedmarked<Encoding::utf16be>(b + used, n - used, end);
+        break;
+    case Encoding::utf32le:
+        took = feedmarked<Encoding::utf32le>(b + used, n - used, end);
+        break;
+    case Encoding::utf32be:
+        took = feedmarked<Encoding::utf32be>(b + used, n - used, end);
+        break;
     }
     offset_ += took;
     return used + took;
@@ -546,7 +564,8 @@ namespace {
 bool plainlyvalid(Encoding encoding, const unsigned char* b, std::size_t n)
 {
     switch (encoding) {
-    case Encoding::utf8: return isvalidutf8(reinterpret_cast<const char*>(b), n);
+    case Encoding::utf8:
+        return isvalidutf8(reinterpret_cast<const char*>(b), n);
     case Encoding::utf16le:
     case Encoding::utf16be: {
         bool surrogate = n % 2 != 0;
@@ -562,7 +581,8 @@ bool plainlyvalid(Encoding encoding, const unsigned char* b, std::size_t n)
             bad |= utf32sequence(b + pos, 4, encoding == Encoding::utf32le, cp) == invalid;
         return !bad;
     }
-    case Encoding::unmarked: break;
+    case Encoding::unmarked:
+        break;
     }
     return true;
 }
@@ -618,7 +638,7 @@ bool decodeinplace(std::string& text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool isvalidutf8(const char* data, std::size_t size)
 {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -33,8 +33,8 @@ Outcome run(const char* program, const std::string& args, const char* lang = "C.
     // ctest runs cases in parallel: each needs a file of its own.
     std::string err = ::testing::TempDir() + "qrlcheck-stderr-XXXXXX";
     close(mkstemp(err.data()));
-    const std::string command = std::string("cd '" FIXTURE_DIR "' && LC_ALL= LC_CTYPE= LANG=") + lang + " '" +
-                                program + "' " + args + " 2>'" + err + "'";
+    const std::string command = std::string("cd '" FIXTURE_DIR "' && LC_ALL= LC_CTYPE= LANG=") + lang + " '" + program +
+                                "' " + args + " 2>'" + err + "'";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
@@ -127,7 +127,8 @@ TEST(QrlcheckJson, IsAnArrayOfVariablesInStoreOrder)
     ASSERT_EQ(out.size(), 6u);
     EXPECT_EQ(out[0]["name"], "x\ty");
     EXPECT_EQ(out[1]["value"], "C:\\dir\\file");
-    EXPECT_EQ(out[2]["value"], "a\x01" "b");
+    EXPECT_EQ(out[2]["value"], "a\x01"
+                               "b");
     EXPECT_EQ(out[3]["name"], "line\n");
     EXPECT_EQ(out[4], (nlohmann::json{{"name", "d"}, {"type", "INTEGER"}, {"type_id", 1}, {"value", "4"}}));
     EXPECT_EQ(out[5]["type_id"], 3);
@@ -178,4 +179,4 @@ TEST(QuorlviewOptions, AnswerWithoutAWindow)
     EXPECT_EQ(unknown.out, "");
 }
 
-} // namespace
+}  // namespace

@@ -157,4 +157,4 @@ INSTANTIATE_TEST_SUITE_P(Texts, Eval, ::testing::Values(
     Case{"string@s = \"$$\";\nfloat@t = $s;", "s=STRING \"$\" | t=FLOAT \"$\"", "ok"}));
 // clang-format on
 
-} // namespace
+}  // namespace

@@ -21,13 +21,27 @@ inline std::string dump()
         out += s.names[i] + "=";
         const boost::any& v = s.values[i];
         switch (s.types[i]) {
-        case QRL_INTEGER: out += "INTEGER " + std::to_string(boost::any_cast<std::int32_t>(v)); break;
-        case QRL_BOOLEAN: out += "BOOLEAN " + std::to_string(boost::any_cast<std::int32_t>(v)); break;
-        case QRL_STRING: out += "STRING \"" + boost::any_cast<std::string>(v) + "\""; break;
-        case QRL_BIGNUM: out += "BIGNUM " + std::to_string(boost::any_cast<std::int64_t>(v)); break;
-        case QRL_BYTE: out += "BYTE " + std::to_string(boost::any_cast<std::uint8_t>(v)); break;
-        case QRL_FLOAT: out += "FLOAT \"" + boost::any_cast<std::string>(v) + "\""; break;
-        default: out += "type " + std::to_string(s.types[i]); break;
+        case QRL_INTEGER:
+            out += "INTEGER " + std::to_string(boost::any_cast<std::int32_t>(v));
+            break;
+        case QRL_BOOLEAN:
+            out += "BOOLEAN " + std::to_string(boost::any_cast<std::int32_t>(v));
+            break;
+        case QRL_STRING:
+            out += "STRING \"" + boost::any_cast<std::string>(v) + "\"";
+            break;
+        case QRL_BIGNUM:
+            out += "BIGNUM " + std::to_string(boost::any_cast<std::int64_t>(v));
+            break;
+        case QRL_BYTE:
+            out += "BYTE " + std::to_string(boost::any_cast<std::uint8_t>(v));
+            break;
+        case QRL_FLOAT:
+            out += "FLOAT \"" + boost::any_cast<std::string>(v) + "\"";
+            break;
+        default:
+            out += "type " + std::to_string(s.types[i]);
+            break;
         }
     }
     return out;
@@ -56,4 +70,4 @@ inline std::string outcome(const std::string& script)
     }
 }
 
-} // namespace testing_support
+}  // namespace testing_support

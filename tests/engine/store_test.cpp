@@ -212,4 +212,4 @@ TEST(QrlException, IsNoStandardExceptionAndKeepsItsStaticText)
     EXPECT_EQ(e.line(), 4000000000u);
 }
 
-} // namespace
+}  // namespace

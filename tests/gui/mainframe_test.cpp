@@ -12,11 +12,11 @@ class FailFastHook;
 
 #include <wx/cmdline.h>
 #include <wx/dcmemory.h>
-#include <wx/dnd.h>
 #include <wx/dcscreen.h>
+#include <wx/dnd.h>
 #include <wx/file.h>
-#include <wx/filename.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -211,16 +211,17 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
         const char* label;
         const char* help;
     };
-    for (const Item& item : {Item{ID_OPEN, "&Open\tCTRL-O", "Open a file"}, Item{ID_CLOSE, "&Close", "Close a file"},
-                             Item{ID_EXIT, "&Exit\tALT-F4", "Exit the program"},
-                             Item{ID_DATATYPES, "&Data types", "Show data types fo quorlscript"},
-                             Item{ID_ABOUT, "&About", "About"}}) {
+    for (const Item& item :
+         {Item{ID_OPEN, "&Open\tCTRL-O", "Open a file"}, Item{ID_CLOSE, "&Close", "Close a file"},
+          Item{ID_EXIT, "&Exit\tALT-F4", "Exit the program"},
+          Item{ID_DATATYPES, "&Data types", "Show data types fo quorlscript"}, Item{ID_ABOUT, "&About", "About"}}) {
         const wxMenuItem* found = bar->FindItem(item.id);
         ASSERT_TRUE(found) << item.label;
         EXPECT_EQ(found->GetItemLabel(), item.label);
         EXPECT_EQ(found->GetHelp(), item.help);
     }
-    for (const auto& [id, flags, key] : {std::tuple{ID_OPEN, wxACCEL_CTRL, int('O')}, std::tuple{ID_EXIT, wxACCEL_ALT, int(WXK_F4)}}) {
+    for (const auto& [id, flags, key] :
+         {std::tuple{ID_OPEN, wxACCEL_CTRL, int('O')}, std::tuple{ID_EXIT, wxACCEL_ALT, int(WXK_F4)}}) {
         const std::unique_ptr<wxAcceleratorEntry> accel(bar->FindItem(id)->GetAccel());
         ASSERT_TRUE(accel);
         EXPECT_EQ(accel->GetFlags(), flags);
@@ -303,9 +304,10 @@ TEST_F(Window, StandardConversionErrorsAreInPlainWords)
         const char* says;
     };
     const wxString path = wxFileName::CreateTempFileName("quorlview-test");
-    for (const Case& c : {Case{"integer@x = 1;\n\ninteger@y = abc;\n", "line 3:\nThe value is not a whole number."},
-                          Case{"bignum@x = 9223372036854775808;\n", "line 1:\nThe number is out of range for its type."},
-                          Case{"string@e = \"\";\nstring@s = $e;\n", "line 2:\nThe string value is empty"}}) {
+    for (const Case& c :
+         {Case{"integer@x = 1;\n\ninteger@y = abc;\n", "line 3:\nThe value is not a whole number."},
+          Case{"bignum@x = 9223372036854775808;\n", "line 1:\nThe number is out of range for its type."},
+          Case{"string@e = \"\";\nstring@s = $e;\n", "line 2:\nThe string value is empty"}}) {
         wxFile(path, wxFile::write).Write(wxString(c.script));
         const Box box = openfailing(path);
         EXPECT_TRUE(box.message.StartsWith(path + ", " + c.says)) << box.message;
@@ -435,9 +437,9 @@ TEST_F(Window, HelpBoxesShowTheirFixedTexts)
                              "BIGNUM    ---  4\nBYTE      ---  5\nFLOAT     ---  6");
     EXPECT_EQ(about.caption, "About");
     EXPECT_TRUE(about.message.StartsWith("quorlview"));
-    EXPECT_TRUE(about.message.EndsWith(
-        "\n\nThis reads out a quorlscript file and returns all variables names in a list.\n"
-        "Double-clicking a variable name displays the name, content, and type of a variable."));
+    EXPECT_TRUE(
+        about.message.EndsWith("\n\nThis reads out a quorlscript file and returns all variables names in a list.\n"
+                               "Double-clicking a variable name displays the name, content, and type of a variable."));
     for (const Box& box : {types, about})
         EXPECT_EQ(box.style, wxOK | wxICON_INFORMATION);
 }
@@ -527,9 +529,14 @@ const HostileFiles& hostile()
 // and the window answers the next command.
 TEST_F(Window, HostileFilesOpenOrAreRefusedAndTheWindowGoesOn)
 {
-    const wxString files[] = {hostile().nuls, "/usr/bin/true", fixture("read/utf16-lone-surrogate.qrl"),
-                              fixture("read/utf8-bom-invalid.qrl"), fixture("gui"), hostile().chain,
-                              hostile().everybyte, hostile().huge};
+    const wxString files[] = {hostile().nuls,
+                              "/usr/bin/true",
+                              fixture("read/utf16-lone-surrogate.qrl"),
+                              fixture("read/utf8-bom-invalid.qrl"),
+                              fixture("gui"),
+                              hostile().chain,
+                              hostile().everybyte,
+                              hostile().huge};
     for (const wxString& file : files) {
         command(ID_CLOSE);
         open(fixture("gui/first.qrl"));
@@ -678,7 +685,7 @@ TEST_F(Window, SavesAScreenshotWithAFileOpen)
     EXPECT_TRUE(shot.SaveFile(SCREENSHOT_PATH, wxBITMAP_TYPE_PNG));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

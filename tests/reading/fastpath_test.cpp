@@ -59,16 +59,47 @@ TEST_P(InLocale, AgreesWithTheReferenceOnEveryFixture)
 
 // Pieces that matter to decoding and to line ends, in no encoding in
 // particular: marks, cut and overlong sequences, surrogates, NULs.
-const std::vector<std::string> unmarkedpieces = {
-    "a", "b", ";", " ", "@", "integer@x = 5;", "\n", "\r", "\r\n", std::string(1, '\0'), std::string(2, '\0'),
-    "\xEF\xBB\xBF", "\xEF", "\xBB", "\xC3\xA9", "\xC3", "\xA9", "\xFE", "\xFF", "\xFF\xFE", "\xFE\xFF",
-    "\x80", "\xE2\x82\xAC", "\xE2\x82", "\xF0\x9F\x98\x80", "\xF0\x9F", "\xED\xA0\x80", "\xC0\xAF", "\xE0\x80\xAF",
-    "\xE0\x80\x8A", "\xF0\x80\x80\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "abcdefghij",
-    std::string("\0\0\xFE\xFF", 4), std::string("\xFF\xFE\0\0", 4)};
+const std::vector<std::string> unmarkedpieces = {"a",
+                                                 "b",
+                                                 ";",
+                                                 " ",
+                                                 "@",
+                                                 "integer@x = 5;",
+                                                 "\n",
+                                                 "\r",
+                                                 "\r\n",
+                                                 std::string(1, '\0'),
+                                                 std::string(2, '\0'),
+                                                 "\xEF\xBB\xBF",
+                                                 "\xEF",
+                                                 "\xBB",
+                                                 "\xC3\xA9",
+                                                 "\xC3",
+                                                 "\xA9",
+                                                 "\xFE",
+                                                 "\xFF",
+                                                 "\xFF\xFE",
+                                                 "\xFE\xFF",
+                                                 "\x80",
+                                                 "\xE2\x82\xAC",
+                                                 "\xE2\x82",
+                                                 "\xF0\x9F\x98\x80",
+                                                 "\xF0\x9F",
+                                                 "\xED\xA0\x80",
+                                                 "\xC0\xAF",
+                                                 "\xE0\x80\xAF",
+                                                 "\xE0\x80\x8A",
+                                                 "\xF0\x80\x80\x80",
+                                                 "\xF4\x90\x80\x80",
+                                                 "\xF5\x80\x80\x80",
+                                                 "\xF8\x88\x80\x80\x80",
+                                                 "abcdefghij",
+                                                 std::string("\0\0\xFE\xFF", 4),
+                                                 std::string("\xFF\xFE\0\0", 4)};
 
 // Characters of a marked file, each to be written in the file's encoding.
-const std::vector<char32_t> characters = {'a', 'z', ';', ' ', '\n', '\r', 0, 0xE9, 0xFF, 0x100, 0x20AC, 0xFEFF,
-                                          0xFFFD, 0x1F600, 0xE0061, 0x10FFFF};
+const std::vector<char32_t> characters = {'a',  'z',   ';',    ' ',    '\n',   '\r',    0,       0xE9,
+                                          0xFF, 0x100, 0x20AC, 0xFEFF, 0xFFFD, 0x1F600, 0xE0061, 0x10FFFF};
 
 std::string encoded(char32_t cp, int unit, bool le)
 {
@@ -128,10 +159,17 @@ std::string randomfile(std::mt19937& random)
         bytes += mark % 5 == 0 ? utf8(cp) : encoded(cp, unit, le);
     }
     switch (random() % 8) {
-    case 0: bytes += '\x80'; break;
-    case 1: bytes += mark % 5 == 0 ? "\xED\xA0\x80" : encoded(0xDC00, 4, le); break;
-    case 2: bytes.pop_back(); break;
-    default: break;
+    case 0:
+        bytes += '\x80';
+        break;
+    case 1:
+        bytes += mark % 5 == 0 ? "\xED\xA0\x80" : encoded(0xDC00, 4, le);
+        break;
+    case 2:
+        bytes.pop_back();
+        break;
+    default:
+        break;
     }
     return bytes;
 }
@@ -189,4 +227,4 @@ TEST_P(InLocale, DecodesAlikeInPiecesCutAnywhere)
 // The single-byte locale is there only where the test command generated it.
 INSTANTIATE_TEST_SUITE_P(Locales, InLocale, ::testing::Values("C.UTF-8", "C", "en_US.ISO-8859-1"), localename);
 
-} // namespace
+}  // namespace

@@ -96,18 +96,23 @@ TEST(NarrowText, InvalidBytesShowAsReplacementCharacters)
 {
     EXPECT_EQ(fromnarrow("na\xc3\xafve"), wxString::FromUTF8("na\xc3\xafve"));
     EXPECT_EQ(fromnarrow("na\xc3"), wxString::FromUTF8("na\xef\xbf\xbd"));
-    EXPECT_EQ(fromnarrow("\xff\xfe" "a"), wxString::FromUTF8("\xef\xbf\xbd\xef\xbf\xbd" "a"));
+    EXPECT_EQ(fromnarrow("\xff\xfe"
+                         "a"),
+              wxString::FromUTF8("\xef\xbf\xbd\xef\xbf\xbd"
+                                 "a"));
     EXPECT_EQ(fromnarrow(""), "");
 }
 
 TEST(NarrowText, UndecodableLineCountsEveryKindOfLineEnd)
 {
-    const std::string data = "\xef\xbb\xbf" "a\r\nb\rc\nd"s + '\0' + "e\xc0\x80";
+    const std::string data = "\xef\xbb\xbf"
+                             "a\r\nb\rc\nd"s +
+                             '\0' + "e\xc0\x80";
     EXPECT_EQ(undecodableline(data.data(), data.size()), 5u);
     EXPECT_EQ(undecodableline("\xff\xff", 2), 0u);  // no mark: always decodes
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
