@@ -126,10 +126,15 @@ void describecommandline(wxCmdLineParser& parser)
 
 std::optional<int> quorlview::answercommandline(int argc, char** argv)
 {
-    wxMessageOutput::Set(new wxMessageOutputStderr);  // usage errors go to standard error
+    // The parser's messages about a command line it cannot take go to
+    // standard error while it parses.
+    wxMessageOutputStderr errors;
+    wxMessageOutput* const previous = wxMessageOutput::Set(&errors);
     wxCmdLineParser parser(argc, argv);
     describecommandline(parser);
-    switch (parser.Parse(false)) {
+    const int parsed = parser.Parse(false);
+    wxMessageOutput::Set(previous);
+    switch (parsed) {
     case -1:
         std::fputs(parser.GetUsageString().utf8_str(), stdout);
         return 0;

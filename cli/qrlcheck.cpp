@@ -179,9 +179,7 @@ void describecommandline(wxCmdLineParser& parser)
     parser.SetSwitchChars("-");
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int checkfiles(int argc, char** argv)
 {
     std::setlocale(LC_CTYPE, "");
     keepfreedmemory();
@@ -190,8 +188,9 @@ int main(int argc, char** argv)
         std::cerr << "qrlcheck: the toolkit's base library could not start\n";
         return refused;
     }
-    delete wxLog::SetActiveTarget(new SilentLog);
-    delete wxMessageOutput::Set(new UsageErrors);
+    // The toolkit owns both from here and deletes them when it shuts down.
+    delete wxLog::SetActiveTarget(new SilentLog);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+    delete wxMessageOutput::Set(new UsageErrors);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 
     wxCmdLineParser parser(argc, argv);
     describecommandline(parser);
@@ -222,4 +221,19 @@ int main(int argc, char** argv)
     else
         printlines();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Running out of memory on a huge file, say, is reported, not a crash.
+    try {
+        return checkfiles(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "qrlcheck: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "qrlcheck: an unexpected error ended the check\n";
+    }
+    return refused;
 }

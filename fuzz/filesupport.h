@@ -24,6 +24,8 @@ inline wxString scratchfile(const std::uint8_t* data, std::size_t size)
 {
     static const bool started = [] {
         wxInitialize();
+        // The toolkit owns the log target from here.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
         delete wxLog::SetActiveTarget(new SilentLog);
         std::setlocale(LC_CTYPE, "C.UTF-8");
         return true;
