@@ -188,7 +188,7 @@ int checkfiles(int argc, char** argv)
         std::cerr << "qrlcheck: the toolkit's base library could not start\n";
         return refused;
     }
-    // The toolkit owns both from here and deletes them when it shuts down.
+    // The toolkit keeps both from here to the end of the process.
     delete wxLog::SetActiveTarget(new SilentLog);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     delete wxMessageOutput::Set(new UsageErrors);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 
