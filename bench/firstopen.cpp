@@ -67,7 +67,7 @@ int timed(const char* path, Parse parse)
     return ok ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <langinfo.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,17 +53,25 @@ std::string utf8(const wxString& text)
     return std::string(bytes.data(), bytes.length());
 }
 
+bool utf8locale()
+{
+    static const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    return utf8;
+}
+
 // What the user reads: the engine's bytes in the locale's encoding, with
-// each invalid byte as U+FFFD, written out as UTF-8.
+// each invalid byte as U+FFFD, written out as UTF-8. In a UTF-8 locale, valid
+// bytes are that already.
 std::string readable(const std::string& bytes)
 {
+    if (utf8locale() && isvalidutf8(bytes.data(), bytes.size()))
+        return bytes;
     return utf8(fromnarrow(bytes));
 }
 
-std::string escaped(const std::string& text)
+// Appends the text with backslashes and control characters escaped.
+void appendescaped(std::string& out, const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\\')
@@ -71,13 +81,13 @@ std::string escaped(const std::string& text)
         else if (c == '\t')
             out += "\\t";
         else if (byte < 0x20 || byte == 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
         } else
             out += c;
     }
-    return out;
 }
 
 // Calls visit(name, type, value) for every variable in store order, the value
@@ -90,11 +100,26 @@ void eachvariable(Visit visit)
         visit(store.names[i], store.types[i], quorlscript::context("$" + store.names[i], 0));
 }
 
+// A million lines are written from one buffer, a megabyte at a time.
 void printlines()
 {
-    eachvariable([](const std::string& name, std::int32_t type, const std::string& value) {
-        std::cout << escaped(readable(name)) << ' ' << typetext(type) << ' ' << escaped(readable(value)) << '\n';
+    constexpr std::size_t chunk = 1 << 20;
+    std::string out;
+    out.reserve(chunk + 4096);
+    eachvariable([&out](const std::string& name, std::int32_t type, const std::string& value) {
+        appendescaped(out, readable(name));
+        out += ' ';
+        out += typetext(type);
+        out += ' ';
+        appendescaped(out, readable(value));
+        out += '\n';
+        if (out.size() >= chunk) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
     });
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
 }
 
 nlohmann::json bytearray(const std::string& bytes)
