@@ -1,5 +1,6 @@
 #include "namelist.h"
 
+#include <algorithm>
 #include <string>
 
 #ifdef __WXGTK__
@@ -25,7 +26,24 @@ void prepare(wxListBox* list)
     list->SetMinSize(wxSize(50, 50));
 }
 
-void fill(wxListBox* list, const wxArrayString& names)
+namespace {
+
+void appendall(wxListBox* list, std::size_t count, const NameAt& name)
+{
+    constexpr std::size_t batch = 8192;
+    wxArrayString names;
+    names.reserve(batch);
+    for (std::size_t start = 0; start < count; start += batch) {
+        names.clear();
+        for (std::size_t i = start; i < std::min(count, start + batch); ++i)
+            names.push_back(name(i));
+        list->Append(names);
+    }
+}
+
+}  // namespace
+
+void fill(wxListBox* list, std::size_t count, const NameAt& name)
 {
 #ifdef __WXGTK__
     // Detached from its view, the store takes rows without the view
@@ -35,12 +53,12 @@ void fill(wxListBox* list, const wxArrayString& names)
     g_object_ref(model);
     gtk_tree_view_set_model(view, nullptr);
     list->Clear();
-    list->Append(names);
+    appendall(list, count, name);
     gtk_tree_view_set_model(view, model);
     g_object_unref(model);
 #else
     list->Clear();
-    list->Append(names);
+    appendall(list, count, name);
 #endif
 }
 

@@ -9,8 +9,13 @@
 // Lets the list measure its rows cheaply. Call once, after creating it.
 void prepare(wxListBox* list);
 
-// Replaces every item of the list with names, in their order.
-void fill(wxListBox* list, const wxArrayString& names);
+// Gives name i of the names to list.
+using NameAt = std::function<wxString(std::size_t i)>;
+
+// Replaces every item of the list with count names, in their order. The names
+// are converted a batch at a time, so no second copy of them all is held
+// beside the list's own.
+void fill(wxListBox* list, std::size_t count, const NameAt& name);
 
 // Finds the row of the first name that begins with text the user typed
 // (UTF-8), or gives -1.

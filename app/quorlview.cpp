@@ -306,11 +306,7 @@ bool MainFrame::openfile(const wxString& path)
 
     SetStatusText(path, 0);
     const VariableStack& store = *quorlscript::stack();
-    wxArrayString names;
-    names.reserve(store.names.size());
-    for (const std::string& name : store.names)
-        names.push_back(fromnarrow(name));
-    fill(listBox, names);
+    fill(listBox, store.names.size(), [&store](std::size_t i) { return fromnarrow(store.names[i]); });
     return true;
 }
 
