@@ -80,7 +80,6 @@ bool quorlview::OnInit()
     // encoding is ASCII. Only the character type follows the user's
     // environment, so that numbers are read the same everywhere.
     std::setlocale(LC_CTYPE, "");
-    keepfreedmemory();
 
     // --help, --version and usage errors end the program here, with
     // exitstatus_ for OnRun.

@@ -80,11 +80,17 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     if (mode == "eval")
         return timed(argv[2], [](std::string text) { return quorlscript::eval(std::move(text)); });
+    // What a parse builds is kept until the time is taken, as the engine's
+    // store is: tearing it down is not parsing.
+    nlohmann::json parsed;
     if (mode == "json")
-        return timed(argv[2], [](std::string text) { return !nlohmann::json::parse(text).empty(); });
+        return timed(argv[2], [&parsed](std::string text) {
+            parsed = nlohmann::json::parse(text);
+            return !parsed.empty();
+        });
+    std::vector<std::pair<std::string, std::string>> variables;
     if (mode == "inih")
-        return timed(argv[2], [](std::string text) {
-            std::vector<std::pair<std::string, std::string>> variables;
+        return timed(argv[2], [&variables](std::string text) {
             return ini_parse_string(text.c_str(), collect, &variables) == 0 && !variables.empty();
         });
     std::fputs("firstopen: unknown mode\n", stderr);

@@ -176,7 +176,6 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     wxInitializer toolkit;
-    keepfreedmemory();  // as the viewer and qrlcheck run
     // Reading is measured in a UTF-8 locale, the one users have.
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)

@@ -207,7 +207,6 @@ void describecommandline(wxCmdLineParser& parser)
 int checkfiles(int argc, char** argv)
 {
     std::setlocale(LC_CTYPE, "");
-    keepfreedmemory();
     wxInitializer toolkit;
     if (!toolkit.IsOk()) {
         std::cerr << "qrlcheck: the toolkit's base library could not start\n";

@@ -2,9 +2,6 @@
 
 #include "quorlscript.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -24,17 +21,6 @@ std::string describe(const std::out_of_range& e)
 }
 
 }  // namespace
-
-void keepfreedmemory()
-{
-#ifdef __GLIBC__
-    // Up to 256 MB of freed memory stays for reuse, and blocks up to that
-    // size come from the heap, where freed ones are reused: a big file's
-    // text is not mapped and unmapped page by page on every open.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-#endif
-}
 
 const char* typetext(std::int32_t type)
 {

@@ -11,12 +11,6 @@ struct ScriptError {
     std::string message;
 };
 
-// Sets the C library's allocator up for big scripts: evaluating one makes
-// millions of small allocations, and by default freed memory goes back to
-// the system at once, to be faulted in again for the next file. Call once at
-// start.
-void keepfreedmemory();
-
 // The name a user sees for a type ID: "INTEGER" to "FLOAT", or "" for none.
 const char* typetext(std::int32_t type);
 

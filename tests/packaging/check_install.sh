@@ -42,7 +42,7 @@ for file in ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/share/applications/quor
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libwxgtk3.2-1 libwxbase3.2-1 libstdc++6 libc6; do
+for library in libwxgtk3.2-1 libwxbase3.2-1 libmimalloc2.0 libstdc++6 libc6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
