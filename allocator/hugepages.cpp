@@ -28,9 +28,8 @@ bool transparenthugepages()
 [[gnu::constructor(101)]] void usehugepages()
 {
     mi_option_set(mi_option_decommit_delay, 1'000'000);  // milliseconds: in effect never
-    mi_option_set(mi_option_segment_decommit_delay, 1'000'000);
     if (transparenthugepages())
         mi_option_enable(mi_option_large_os_pages);
 }
 
-} // namespace
+}  // namespace
