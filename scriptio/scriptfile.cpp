@@ -163,9 +163,9 @@ bool decodeinpieces(int fd, std::string& piece, std::size_t size, ScriptFile& re
                        piece.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0;
     ScriptDecoder decoder(utf32 ? size / 4 : marked ? size / 2 : size);
     std::size_t pending = piece.size();
+    piece.resize(piecesize);  // once: the bytes a piece leaves over move to its front
     for (bool end = false; !end;) {
         if (pending < piecesize) {
-            piece.resize(piecesize);
             const ssize_t got = ::read(fd, piece.data() + pending, piecesize - pending);
             if (got < 0)
                 return false;
@@ -173,7 +173,7 @@ bool decodeinpieces(int fd, std::string& piece, std::size_t size, ScriptFile& re
             pending += static_cast<std::size_t>(got);
         }
         const std::size_t took = decoder.feed(piece.data(), pending, end);
-        piece.erase(0, took);
+        std::memmove(piece.data(), piece.data() + took, pending - took);
         pending -= took;
         if (decoder.outcome() != Decoded::Outcome::decoded)
             break;
