@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -116,28 +117,49 @@ private:
     std::string path_;
 };
 
-void BM_ReadEncoded(benchmark::State& state, const Case& c)
+// Every case's file, written once before the first measurement and flushed to
+// disk: with repetitions interleaved, writing a 200 MB file just before reading
+// it would measure the disk's write-back too.
+const ScratchFile& file(std::size_t index)
 {
-    const std::string bytes = encode(content(c.accented), c.form);
-    const ScratchFile file(bytes);
+    static const std::vector<std::unique_ptr<ScratchFile>> files = [] {
+        std::vector<std::unique_ptr<ScratchFile>> made;
+        for (const Case& c : cases)
+            made.push_back(std::make_unique<ScratchFile>(encode(content(c.accented), c.form)));
+        ::sync();
+        return made;
+    }();
+    return *files[index];
+}
+
+std::size_t filesize(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return static_cast<std::size_t>(in.tellg());
+}
+
+void BM_ReadEncoded(benchmark::State& state, std::size_t index)
+{
+    const Case& c = cases[index];
+    const std::string& path = file(index).path();
     const std::string saved = std::setlocale(LC_CTYPE, nullptr);
     if (!std::setlocale(LC_CTYPE, c.locale)) {
         state.SkipWithError("the locale is not on this machine (scripts/bench generates it)");
         return;
     }
     for (auto _ : state) {
-        const ScriptFile read = readscript(file.path());
+        const ScriptFile read = readscript(path);
         if (read.problem != ScriptFile::Problem::none)
             state.SkipWithError("the file did not read");
         benchmark::DoNotOptimize(read.script.data());
     }
     std::setlocale(LC_CTYPE, saved.c_str());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * filesize(path)));
 }
 
 const bool registered = [] {
-    for (const Case& c : cases)
-        benchmark::RegisterBenchmark((std::string("BM_ReadEncoded/") + c.name).c_str(), BM_ReadEncoded, c)
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        benchmark::RegisterBenchmark((std::string("BM_ReadEncoded/") + cases[i].name).c_str(), BM_ReadEncoded, i)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
