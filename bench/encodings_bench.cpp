@@ -124,6 +124,7 @@ const ScratchFile& file(std::size_t index)
 {
     static const std::vector<std::unique_ptr<ScratchFile>> files = [] {
         std::vector<std::unique_ptr<ScratchFile>> made;
+        made.reserve(cases.size());
         for (const Case& c : cases)
             made.push_back(std::make_unique<ScratchFile>(encode(content(c.accented), c.form)));
         ::sync();

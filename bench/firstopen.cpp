@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -67,9 +68,7 @@ int timed(const char* path, Parse parse)
     return ok ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "write") == 0)
         return write(argv[2], std::strtoul(argv[3], nullptr, 10));
@@ -84,15 +83,27 @@ int main(int argc, char** argv)
     // store is: tearing it down is not parsing.
     nlohmann::json parsed;
     if (mode == "json")
-        return timed(argv[2], [&parsed](std::string text) {
+        return timed(argv[2], [&parsed](const std::string& text) {
             parsed = nlohmann::json::parse(text);
             return !parsed.empty();
         });
     std::vector<std::pair<std::string, std::string>> variables;
     if (mode == "inih")
-        return timed(argv[2], [&variables](std::string text) {
+        return timed(argv[2], [&variables](const std::string& text) {
             return ini_parse_string(text.c_str(), collect, &variables) == 0 && !variables.empty();
         });
     std::fputs("firstopen: unknown mode\n", stderr);
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "firstopen: %s\n", e.what());
+        return 1;
+    }
 }

@@ -171,6 +171,21 @@ protected:
 
     wxString status() const { return frame->GetStatusBar()->GetStatusText(0); }
 
+    // Presses Enter in the focused window and gives the box that opens.
+    Box pressenter()
+    {
+        Box box;
+        const auto press = [&box] {
+            wxUIActionSimulator().Char(WXK_RETURN);
+            for (int i = 0; i < 100 && box.caption.empty(); ++i) {
+                wxYield();
+                wxMilliSleep(10);
+            }
+        };
+        wxTEST_DIALOG(press(), ExpectBox(box));
+        return box;
+    }
+
     wxWeakRef<MainFrame> frame;
 };
 
@@ -376,15 +391,7 @@ TEST_F(Window, EnterOnASelectedNameShowsItsDetails)
     frame->Raise();
     frame->listBox->SetFocus();
     wxYield();
-    Box box;
-    const auto pressenter = [&box] {
-        wxUIActionSimulator().Char(WXK_RETURN);
-        for (int i = 0; i < 100 && box.caption.empty(); ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-    };
-    wxTEST_DIALOG(pressenter(), ExpectBox(box));
+    const Box box = pressenter();
     EXPECT_EQ(box.message, "Name: b\nValue: x\nType: STRING");
 }
 
@@ -415,15 +422,7 @@ TEST_F(Window, TypingSelectsTheFirstNameThatBeginsWithIt)
     }
 
     type("cos", "cost");
-    Box box;
-    const auto pressenter = [&box] {
-        wxUIActionSimulator().Char(WXK_RETURN);
-        for (int i = 0; i < 100 && box.caption.empty(); ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-    };
-    wxTEST_DIALOG(pressenter(), ExpectBox(box));
+    const Box box = pressenter();
     EXPECT_EQ(box.message, "Name: cost\nValue: 3\nType: INTEGER");
 }
 
