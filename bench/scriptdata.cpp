@@ -50,7 +50,7 @@ public:
                 break;
             }
             case 3:
-                word = "bignum", value = json = std::to_string(std::int64_t(random_()) * 4294967296LL);
+                word = "bignum", value = json = std::to_string(static_cast<std::int64_t>(random_() << 32));
                 break;
             case 4:
                 word = "byte", value = json = std::to_string(pick(256));
