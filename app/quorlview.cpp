@@ -81,10 +81,10 @@ bool quorlview::OnInit()
     // environment, so that numbers are read the same everywhere.
     std::setlocale(LC_CTYPE, "");
 
-    // --help, --version and usage errors end the program here, with
-    // exitstatus_ for OnRun.
+    // main has answered --help, --version and usage errors before the
+    // toolkit started; what reaches the parser here is a list of files.
     if (!wxApp::OnInit())
-        return exitstatus_.has_value();
+        return false;
 
     MainFrame* frame = new MainFrame();
     frame->Show(true);
@@ -95,13 +95,6 @@ bool quorlview::OnInit()
         frame->CallAfter([frame, files] { frame->openfiles(files); });
     }
     return true;
-}
-
-int quorlview::OnRun()
-{
-    if (exitstatus_)
-        return *exitstatus_;
-    return wxApp::OnRun();
 }
 
 namespace {
@@ -157,29 +150,10 @@ void quorlview::OnInitCmdLine(wxCmdLineParser& parser)
 
 bool quorlview::OnCmdLineParsed(wxCmdLineParser& parser)
 {
-    if (parser.Found("version")) {
-        std::fputs(versiontext, stdout);
-        exitstatus_ = 0;
-        return false;
-    }
     files_.clear();
     for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
         files_.push_back(wxFileName(parser.GetParam(i)).GetAbsolutePath());
     return true;
-}
-
-bool quorlview::OnCmdLineHelp(wxCmdLineParser& parser)
-{
-    parser.Usage();
-    exitstatus_ = 0;
-    return false;
-}
-
-bool quorlview::OnCmdLineError(wxCmdLineParser&)
-{
-    // The parser has already said what was wrong, and how to use the program.
-    exitstatus_ = 2;
-    return false;
 }
 
 MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")

@@ -16,18 +16,14 @@ public:
     static std::optional<int> answercommandline(int argc, char** argv);
 
     bool OnInit() override;
-    int OnRun() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
-    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
-    bool OnCmdLineError(wxCmdLineParser& parser) override;
 
     // The files named on the command line, in their order.
     const wxArrayString& commandlinefiles() const { return files_; }
 
 private:
     wxArrayString files_;
-    std::optional<int> exitstatus_;  // set when the command line ends the program before any window
 };
 
 // Command and window IDs.

@@ -5,6 +5,7 @@
 #include "scriptdata.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
+#include "textdecoding.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <langinfo.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     wxInitializer toolkit;
     // Reading is measured in a UTF-8 locale, the one users have.
     std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    if (!isutf8locale())
         std::setlocale(LC_CTYPE, "C.UTF-8");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,9 +14,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <langinfo.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,18 +51,12 @@ std::string utf8(const wxString& text)
     return std::string(bytes.data(), bytes.length());
 }
 
-bool utf8locale()
-{
-    static const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    return utf8;
-}
-
 // What the user reads: the engine's bytes in the locale's encoding, with
 // each invalid byte as U+FFFD, written out as UTF-8. In a UTF-8 locale, valid
 // bytes are that already.
 std::string readable(const std::string& bytes)
 {
-    if (utf8locale() && isvalidutf8(bytes.data(), bytes.size()))
+    if (isutf8locale() && isvalidutf8(bytes.data(), bytes.size()))
         return bytes;
     return utf8(fromnarrow(bytes));
 }

@@ -3,9 +3,7 @@
 #include "textdecoding.h"
 
 #include <climits>
-#include <cstring>
 #include <cwchar>
-#include <langinfo.h>
 
 namespace {
 
@@ -56,8 +54,7 @@ wxString fromnarrow(const std::string& bytes)
     // In a UTF-8 locale valid bytes are UTF-8 already, and the toolkit's own
     // decoder is much quicker than the C library's conversion: a million
     // names are listed on one open.
-    static const bool utf8locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    if (utf8locale && isvalidutf8(bytes.data(), bytes.size()))
+    if (isutf8locale() && isvalidutf8(bytes.data(), bytes.size()))
         return wxString::FromUTF8Unchecked(bytes.data(), bytes.size());
     const wxString whole(bytes.data(), wxConvLibc, bytes.size());
     if (!whole.empty() || bytes.empty())

@@ -157,11 +157,12 @@ constexpr std::size_t piecesize = 1 << 20;
 // whole beside its text. The first piece is already in piece.
 bool decodeinpieces(int fd, std::string& piece, std::size_t size, ScriptFile& result)
 {
-    const bool marked = startswithbom(piece.data(), piece.size());
+    const Encoding mark = markedencoding(piece.data(), piece.size());
+    const bool marked = mark != Encoding::unmarked;
     // Plain text in UTF-32 gives a quarter as many bytes of text, in UTF-16 half.
-    const bool utf32 = piece.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) == 0 ||
-                       piece.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0;
-    ScriptDecoder decoder(utf32 ? size / 4 : marked ? size / 2 : size);
+    const bool utf32 = mark == Encoding::utf32le || mark == Encoding::utf32be;
+    const bool utf16 = mark == Encoding::utf16le || mark == Encoding::utf16be;
+    ScriptDecoder decoder(utf32 ? size / 4 : utf16 ? size / 2 : size);
     std::size_t pending = piece.size();
     piece.resize(piecesize);  // once: the bytes a piece leaves over move to its front
     for (bool end = false; !end;) {
@@ -226,14 +227,10 @@ void decodewhole(std::string bytes, ScriptFile& result)
     }
 }
 
-bool isutf8locale()
-{
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
 bool startswithwidemark(const std::string& bytes)
 {
-    return bytes.compare(0, 3, "\xEF\xBB\xBF") != 0 && startswithbom(bytes.data(), bytes.size());
+    const Encoding mark = markedencoding(bytes.data(), bytes.size());
+    return mark != Encoding::unmarked && mark != Encoding::utf8;
 }
 
 // The file has read without error once already.

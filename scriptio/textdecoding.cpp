@@ -234,10 +234,7 @@ bool isplainword(const unsigned char* b)
 // LF, whatever ended it, and each character in the locale's narrow encoding.
 class ScriptTextWriter {
 public:
-    explicit ScriptTextWriter(std::size_t expected) : utf8locale_(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-    {
-        text_.resize(expected + 1);
-    }
+    explicit ScriptTextWriter(std::size_t expected) : utf8locale_(isutf8locale()) { text_.resize(expected + 1); }
 
     // A LF or a NUL right after a CR belongs to that CR's line end. False
     // when the locale's encoding cannot represent the character.
@@ -628,7 +625,7 @@ void normaliselineends(std::string& text)
 // the narrow conversion change nothing but the line ends. Done in place.
 bool decodeinplace(std::string& text)
 {
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    if (!isutf8locale())
         return false;
     const std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     if (std::memchr(text.data(), '\0', text.size()) || !isvalidutf8(text.data() + bom, text.size() - bom))
@@ -659,10 +656,20 @@ bool isvalidutf8(const char* data, std::size_t size)
     return true;
 }
 
-bool startswithbom(const char* data, std::size_t size)
+Encoding markedencoding(const char* data, std::size_t size)
 {
     std::size_t bomsize;
-    return markedencoding(reinterpret_cast<const unsigned char*>(data), size, bomsize) != Encoding::unmarked;
+    return markedencoding(reinterpret_cast<const unsigned char*>(data), size, bomsize);
+}
+
+bool startswithbom(const char* data, std::size_t size)
+{
+    return markedencoding(data, size) != Encoding::unmarked;
+}
+
+bool isutf8locale()
+{
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 std::uint32_t undecodableline(const char* data, std::size_t size)
@@ -687,6 +694,10 @@ std::uint32_t undecodableline(const char* data, std::size_t size)
 Decoded decodescript(std::string& text)
 {
     Decoded result;
+    // Text that decodes in place is valid UTF-8 after at most a UTF-8 mark, so
+    // there is nothing undecodable to look for.
+    if (decodeinplace(text))
+        return result;
     if (startswithbom(text.data(), text.size())) {
         result.line = undecodableline(text.data(), text.size());
         if (result.line != 0) {
@@ -695,8 +706,6 @@ Decoded decodescript(std::string& text)
             return result;
         }
     }
-    if (decodeinplace(text))
-        return result;
 
     // Bytes past ASCII take two in UTF-8 when the file turns out to be
     // ISO-8859-1; sized for that, the text never grows while it is written.

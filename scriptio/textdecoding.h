@@ -73,3 +73,9 @@ std::uint32_t undecodableline(const char* data, std::size_t size);
 
 // Whether the data starts with a UTF-8, UTF-16 or UTF-32 byte-order mark.
 bool startswithbom(const char* data, std::size_t size);
+
+// The encoding the data's byte-order mark names, or unmarked.
+Encoding markedencoding(const char* data, std::size_t size);
+
+// Whether the C library's current LC_CTYPE locale is a UTF-8 one.
+bool isutf8locale();
