@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -42,11 +43,11 @@ public:
     }
 
     // Makes room for the given number of entries; call before add, which
-    // then cannot fail.
+    // then cannot fail. The table is kept at most half full.
     void makeroom(std::size_t entries)
     {
         if (2 * entries > size_)
-            grow();
+            grow(std::max<std::size_t>(64, std::bit_ceil(2 * entries)));
     }
 
     void add(std::size_t entry, std::uint32_t hash)
@@ -78,11 +79,9 @@ private:
         slots[s] = slot;
     }
 
-    // Doubles the table when it is half full. Slots move in table order,
-    // which writes the new table almost in order too.
-    void grow()
+    // Slots move in table order, which writes the new table almost in order too.
+    void grow(std::size_t size)
     {
-        const std::size_t size = size_ ? 2 * size_ : 64;
         Slots slots(static_cast<std::uint64_t*>(std::calloc(size, sizeof(std::uint64_t))));
         if (!slots)
             throw std::bad_alloc();
@@ -236,6 +235,56 @@ void makeroom(std::vector<T>& v)
 {
     if (v.size() == v.capacity())
         v.reserve(v.empty() ? 16 : 2 * v.size());
+}
+
+// Room for the given number of elements: exactly that many in an empty
+// array, at least twice the present size in one that holds some already, so
+// that many small scripts added to a big store still copy it rarely.
+template <typename T>
+void makeroom(std::vector<T>& v, std::size_t elements)
+{
+    if (elements > v.capacity())
+        v.reserve(std::max(elements, 2 * v.size()));
+}
+
+// How often c occurs in text. The fixed blocks of 16 bytes become vector
+// compares; std::count goes a byte at a time.
+std::size_t countof(std::string_view text, char c)
+{
+    std::size_t count = 0, i = 0;
+    for (; i + 16 <= text.size(); i += 16) {
+        unsigned char block = 0;
+        for (std::size_t j = 0; j < 16; ++j)
+            block += text[i + j] == c;
+        count += block;
+    }
+    for (; i < text.size(); ++i)
+        count += text[i] == c;
+    return count;
+}
+
+// At most how many names a script can add: every definition ends with a
+// ";", and the shortest one, "byte@a= 1;", takes 10 bytes.
+std::size_t mostdefinitions(std::string_view script)
+{
+    return std::min(countof(script, ';'), script.size() / 10);
+}
+
+// Makes room in the store for every name the script can add before the
+// first statement runs. Growing statement by statement would hold the old and
+// the new arrays at once at every doubling and leave up to half of the last
+// one unused: for a big file, a third of the peak memory. The room is only a
+// saving, so a failed allocation is let go: the store then grows as it goes.
+void makeroomfor(std::string_view script)
+{
+    const std::size_t entries = quorlscript::variables.names.size() + mostdefinitions(script);
+    try {
+        nameindex.makeroom(entries);
+        makeroom(quorlscript::variables.names, entries);
+        makeroom(quorlscript::variables.values, entries);
+        makeroom(quorlscript::variables.types, entries);
+    } catch (const std::bad_alloc&) {
+    }
 }
 }  // namespace
 
@@ -431,6 +480,7 @@ bool quorlscript::eval(std::string script)
 {
     std::uint32_t line = 1;
     lastline = line;
+    makeroomfor(script);
     const char* const end = script.data() + script.size();
     const char* begin = script.data();
     // Cuts the statement that starts at begin, or gives an end marker when no ";" follows.
@@ -438,7 +488,7 @@ bool quorlscript::eval(std::string script)
         const char* semicolon = begin == end ? nullptr : static_cast<const char*>(std::memchr(begin, ';', end - begin));
         if (!semicolon)
             return {};
-        line += static_cast<std::uint32_t>(std::count(begin, semicolon, '\n'));
+        line += static_cast<std::uint32_t>(countof({begin, static_cast<std::size_t>(semicolon - begin)}, '\n'));
         const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
         begin = semicolon + 1;
         return parse(text, line);
