@@ -89,19 +89,36 @@ ScriptData generatescript(std::size_t n, unsigned seed)
     return out;
 }
 
-std::size_t writescriptfile(const std::string& path, std::size_t bytes, unsigned seed)
+namespace {
+
+// Writes statements a thousand at a time, while more(statements, bytes)
+// says so, and returns the number written.
+template <typename More>
+std::size_t writechunks(const std::string& path, unsigned seed, More more)
 {
     std::ofstream file(path, std::ios::binary);
     Generator generator(seed);
     ScriptData chunk;
     std::size_t written = 0, index = 0;
-    while (written < bytes) {
+    while (more(index, written)) {
         chunk.script.clear();
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 1000 && more(index, written); ++i)
             generator.statement(chunk, index++);
         file << chunk.script;
         written += chunk.script.size();
         chunk.json.clear();
     }
     return index;
+}
+
+}  // namespace
+
+std::size_t writescriptfile(const std::string& path, std::size_t bytes, unsigned seed)
+{
+    return writechunks(path, seed, [bytes](std::size_t, std::size_t written) { return written < bytes; });
+}
+
+void writestatements(const std::string& path, std::size_t n, unsigned seed)
+{
+    writechunks(path, seed, [n](std::size_t index, std::size_t) { return index < n; });
 }

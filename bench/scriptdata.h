@@ -16,3 +16,7 @@ ScriptData generatescript(std::size_t n, unsigned seed = 7);
 // Writes generated data of about the given size in bytes to a file, and
 // returns the number of statements written.
 std::size_t writescriptfile(const std::string& path, std::size_t bytes, unsigned seed = 7);
+
+// Writes the script of generatescript(n, seed) to a file, holding only a
+// little of it in memory at a time.
+void writestatements(const std::string& path, std::size_t n, unsigned seed = 7);

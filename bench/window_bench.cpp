@@ -2,8 +2,10 @@
 // in the real window, the peak memory the first open adds (run one size a
 // process for that figure), and the time from typing the last name into the
 // list until it is selected: each keystroke searches from the top, so this is
-// the longest such search. Needs a display (or xvfb-run).
-// Usage: window_bench [VARIABLES...] [--repetitions N]
+// the longest such search. Needs a display (or xvfb-run). The script is
+// written a little at a time, so the first open finds a heap that has never
+// grown, as a user's does.
+// Usage: window_bench [VARIABLES...] [--repetitions N] [--no-typing]
 #include "peakmemory.h"
 #include "quorlscript.h"
 #include "quorlview.h"
@@ -19,7 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -102,9 +104,12 @@ int main(int argc, char** argv)
 {
     std::vector<std::size_t> sizes;
     int repetitions = 5;
+    bool typing = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repetitions") == 0 && i + 1 < argc)
             repetitions = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-typing") == 0)
+            typing = false;
         else
             sizes.push_back(std::strtoul(argv[i], nullptr, 10));
     }
@@ -126,11 +131,8 @@ int main(int argc, char** argv)
                 "x file size", "type-to-find s");
     for (const std::size_t n : sizes) {
         const std::string path = "/tmp/window_bench-" + std::to_string(getpid()) + ".qrl";
-        const std::size_t bytes = [&] {
-            const ScriptData data = generatescript(n);
-            std::ofstream(path, std::ios::binary) << data.script;
-            return data.script.size();
-        }();
+        writestatements(path, n);
+        const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
         hook.path = path;
         std::vector<double> seconds, growth;
         for (int r = 0; r < repetitions; ++r) {
@@ -153,7 +155,7 @@ int main(int argc, char** argv)
             }
         }
         std::remove(path.c_str());
-        const double find = typetofind(frame);
+        const double find = typing ? typetofind(frame) : 0;
         if (find < 0) {
             std::fprintf(stderr, "typing the last name did not select it\n");
             return 1;
