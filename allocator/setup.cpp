@@ -6,8 +6,9 @@
 // allocator.
 #include <mimalloc.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,14 +39,35 @@ void usehugepages()
         mi_option_enable(mi_option_large_os_pages);
 }
 
-void setup(int, char**, char**)
+// GLib's slice allocator (GLib 2.74, Debian 12's; 2.76 dropped it) carves
+// the small blocks of GTK's objects from slabs of 256 bytes to 4 KB aligned
+// to their size, and mimalloc gives such an aligned block by allocating about
+// twice its size: the rows of the window's list took 420 bytes each instead
+// of 190, and fresh memory is what a first open waits for. GLib can take each
+// block from malloc instead (what G_SLICE=always-malloc asks for, and what
+// later versions always do), but only when told so before its first block:
+// here, before GLib initialises. When the user set G_SLICE, GLib follows
+// that alone; a program without GLib has nothing to set.
+void slicesfrommalloc(char** environment)
+{
+    for (char** entry = environment; entry && *entry; ++entry)
+        if (std::strncmp(*entry, "G_SLICE=", 8) == 0)
+            return;
+    using SetConfig = void (*)(int, std::int64_t);
+    constexpr int alwaysmalloc = 1;  // G_SLICE_CONFIG_ALWAYS_MALLOC
+    if (auto setconfig = reinterpret_cast<SetConfig>(dlsym(RTLD_DEFAULT, "g_slice_set_config")))
+        setconfig(alwaysmalloc, 1);
+}
+
+void setup(int, char**, char** environment)
 {
     usehugepages();
+    slicesfrommalloc(environment);
 }
 
 }  // namespace
 
 // The functions of .preinit_array run before the initialisation of every
-// shared library, the toolkit's included, which allocate: a constructor of
-// the program itself would run after theirs.
+// shared library, GLib's and the toolkit's included: a constructor of the
+// program itself would run after theirs.
 [[gnu::section(".preinit_array"), gnu::used]] void (*setupallocation)(int, char**, char**) = setup;
