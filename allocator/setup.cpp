@@ -27,15 +27,27 @@ bool transparenthugepages()
     return got > 0 && (std::strstr(text, "[always]") || std::strstr(text, "[madvise]"));
 }
 
+// Whether the environment the program started with sets the variable. (The
+// C library's getenv cannot be asked yet: it is not initialised.)
+bool isset(char** environment, const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    for (char** entry = environment; entry && *entry; ++entry)
+        if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=')
+            return true;
+    return false;
+}
+
 // Memory mimalloc takes from the system from here on is asked for in huge
 // pages, and memory freed stays with the program for the next allocations
 // instead of going back to the system, to be faulted in again a moment later
 // (evaluating frees as it goes: a vector's old buffer when it grows,
-// temporary texts).
-void usehugepages()
+// temporary texts). mimalloc's own MIMALLOC_LARGE_OS_PAGES, when set, decides
+// instead (=0 shows what a system without huge pages gets).
+void usehugepages(char** environment)
 {
     mi_option_set(mi_option_decommit_delay, 1'000'000);  // milliseconds: in effect never
-    if (transparenthugepages())
+    if (!isset(environment, "MIMALLOC_LARGE_OS_PAGES") && transparenthugepages())
         mi_option_enable(mi_option_large_os_pages);
 }
 
@@ -50,9 +62,8 @@ void usehugepages()
 // that alone; a program without GLib has nothing to set.
 void slicesfrommalloc(char** environment)
 {
-    for (char** entry = environment; entry && *entry; ++entry)
-        if (std::strncmp(*entry, "G_SLICE=", 8) == 0)
-            return;
+    if (isset(environment, "G_SLICE"))
+        return;
     using SetConfig = void (*)(int, std::int64_t);
     constexpr int alwaysmalloc = 1;  // G_SLICE_CONFIG_ALWAYS_MALLOC
     if (auto setconfig = reinterpret_cast<SetConfig>(dlsym(RTLD_DEFAULT, "g_slice_set_config")))
@@ -61,7 +72,7 @@ void slicesfrommalloc(char** environment)
 
 void setup(int, char**, char** environment)
 {
-    usehugepages();
+    usehugepages(environment);
     slicesfrommalloc(environment);
 }
 
