@@ -263,11 +263,13 @@ std::size_t countof(std::string_view text, char c)
     return count;
 }
 
-// At most how many names a script can add: every definition ends with a
-// ";", and the shortest one, "byte@a= 1;", takes 10 bytes.
+// At most how many names a script can add: every definition holds an "@"
+// and ends with a ";", and the shortest one, "byte@a= 1;", takes 10 bytes.
+// (Counting the ";" alone would count comments too, and an index sized for
+// a few more names than there are can be twice as large as it needs.)
 std::size_t mostdefinitions(std::string_view script)
 {
-    return std::min(countof(script, ';'), script.size() / 10);
+    return std::min({countof(script, '@'), countof(script, ';'), script.size() / 10});
 }
 
 // Makes room in the store for every name the script can add before the
