@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -43,11 +42,11 @@ public:
     }
 
     // Makes room for the given number of entries; call before add, which
-    // then cannot fail. The table is kept at most half full.
+    // then cannot fail.
     void makeroom(std::size_t entries)
     {
         if (2 * entries > size_)
-            grow(std::max<std::size_t>(64, std::bit_ceil(2 * entries)));
+            grow();
     }
 
     void add(std::size_t entry, std::uint32_t hash)
@@ -79,9 +78,11 @@ private:
         slots[s] = slot;
     }
 
-    // Slots move in table order, which writes the new table almost in order too.
-    void grow(std::size_t size)
+    // Doubles the table when it is half full. Slots move in table order,
+    // which writes the new table almost in order too.
+    void grow()
     {
+        const std::size_t size = size_ ? 2 * size_ : 64;
         Slots slots(static_cast<std::uint64_t*>(std::calloc(size, sizeof(std::uint64_t))));
         if (!slots)
             throw std::bad_alloc();
@@ -263,25 +264,26 @@ std::size_t countof(std::string_view text, char c)
     return count;
 }
 
-// At most how many names a script can add: every definition holds an "@"
-// and ends with a ";", and the shortest one, "byte@a= 1;", takes 10 bytes.
-// (Counting the ";" alone would count comments too, and an index sized for
-// a few more names than there are can be twice as large as it needs.)
+// At most how many names a script can add: every definition ends with a
+// ";", and the shortest one, "byte@a= 1;", takes 10 bytes. Room made for
+// more than there are is never touched, so it costs address space only.
 std::size_t mostdefinitions(std::string_view script)
 {
-    return std::min({countof(script, '@'), countof(script, ';'), script.size() / 10});
+    return std::min(countof(script, ';'), script.size() / 10);
 }
 
-// Makes room in the store for every name the script can add before the
-// first statement runs. Growing statement by statement would hold the old and
-// the new arrays at once at every doubling and leave up to half of the last
-// one unused: for a big file, a third of the peak memory. The room is only a
-// saving, so a failed allocation is let go: the store then grows as it goes.
+// Makes room in the store's arrays for every name the script can add before
+// the first statement runs. Growing statement by statement would hold the old
+// and the new arrays at once at every doubling and leave up to half of the
+// last one unused: for a big file, a third of the peak memory. The room is
+// only a saving, so a failed allocation is let go: the arrays then grow as
+// they go. The index still grows as names come: sized for all of them from
+// the start, it would be large while the first names go in, and a large
+// table is slower to fill than a small one that fits the caches.
 void makeroomfor(std::string_view script)
 {
     const std::size_t entries = quorlscript::variables.names.size() + mostdefinitions(script);
     try {
-        nameindex.makeroom(entries);
         makeroom(quorlscript::variables.names, entries);
         makeroom(quorlscript::variables.values, entries);
         makeroom(quorlscript::variables.types, entries);
