@@ -29,7 +29,9 @@ isolated=(env XDG_DATA_DIRS="$stage/share" XDG_DATA_HOME="$work/home"
           XDG_CONFIG_DIRS="$work/config" XDG_CONFIG_HOME="$work/config")
 type=$("${isolated[@]}" gio info -a standard::content-type "$fixture" | sed -n 's/^ *standard::content-type: //p')
 [ "$type" = text/x-quorlscript ] || fail "$fixture is typed '$type'"
-"${isolated[@]}" gio mime text/x-quorlscript | grep -q 'quorlview\.desktop' || fail "no application for text/x-quorlscript"
+# (Read whole first: grep -q stops at its match, and gio, cut off, fails the pipe.)
+applications=$("${isolated[@]}" gio mime text/x-quorlscript)
+grep -q 'quorlview\.desktop' <<<"$applications" || fail "no application for text/x-quorlscript"
 
 # The window is read through the accessibility bus, which needs a session
 # bus of its own.
