@@ -1,5 +1,6 @@
 // Evaluation and reading speed, beside the peers that set the bar: parsing the
 // same data as JSON with nlohmann::json, and one memchr pass over the script.
+#include "bytecount.h"
 #include "peakmemory.h"
 #include "quorlscript.h"
 #include "scriptdata.h"
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -85,6 +87,22 @@ BENCHMARK(BM_MemchrFloor)
     ->Range(10'000, 1'000'000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+// The line feeds of the whole script, counted as the evaluator counts them
+// (argument 1) and a byte at a time with std::count (argument 0).
+void BM_CountLineFeeds(benchmark::State& state)
+{
+    const ScriptData& d = data(1'000'000);
+    const std::string_view script = d.script;
+    for (auto _ : state) {
+        const std::size_t lines = state.range(0) ? quorlscript_detail::countbyte(script, '\n')
+                                                 : static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
+}
+
+BENCHMARK(BM_CountLineFeeds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Generated script files, written once and removed at exit.
 class ScratchFiles {

@@ -1,5 +1,7 @@
 #include "quorlscript.h"
 
+#include "bytecount.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -248,28 +250,12 @@ void makeroom(std::vector<T>& v, std::size_t elements)
         v.reserve(std::max(elements, 2 * v.size()));
 }
 
-// How often c occurs in text. The fixed blocks of 16 bytes become vector
-// compares; std::count goes a byte at a time.
-std::size_t countof(std::string_view text, char c)
-{
-    std::size_t count = 0, i = 0;
-    for (; i + 16 <= text.size(); i += 16) {
-        unsigned char block = 0;
-        for (std::size_t j = 0; j < 16; ++j)
-            block += text[i + j] == c;
-        count += block;
-    }
-    for (; i < text.size(); ++i)
-        count += text[i] == c;
-    return count;
-}
-
 // At most how many names a script can add: every definition ends with a
 // ";", and the shortest one, "byte@a= 1;", takes 10 bytes. Room made for
 // more than there are is never touched, so it costs address space only.
 std::size_t mostdefinitions(std::string_view script)
 {
-    return std::min(countof(script, ';'), script.size() / 10);
+    return std::min(quorlscript_detail::countbyte(script, ';'), script.size() / 10);
 }
 
 // Makes room in the store's arrays for every name the script can add before
@@ -492,7 +478,7 @@ bool quorlscript::eval(std::string script)
         const char* semicolon = begin == end ? nullptr : static_cast<const char*>(std::memchr(begin, ';', end - begin));
         if (!semicolon)
             return {};
-        line += static_cast<std::uint32_t>(countof({begin, static_cast<std::size_t>(semicolon - begin)}, '\n'));
+        line += static_cast<std::uint32_t>(quorlscript_detail::countbyte({begin, static_cast<std::size_t>(semicolon - begin)}, '\n'));
         const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
         begin = semicolon + 1;
         return parse(text, line);

@@ -154,7 +154,25 @@ INSTANTIATE_TEST_SUITE_P(Texts, Eval, ::testing::Values(
     Case{"string@s = \"\v-5x\";\nbyte@i = $s;", "s=STRING \"\v-5x\" | i=BYTE 251", "ok"},
     Case{"string@s = \"$x\";\nstring@t = $s;\nfloat@u = $t;",
          "s=STRING \"x\" | t=STRING \"\" | u=FLOAT \"\"", "ok"},
-    Case{"string@s = \"$$\";\nfloat@t = $s;", "s=STRING \"$\" | t=FLOAT \"$\"", "ok"}));
+    Case{"string@s = \"$$\";\nfloat@t = $s;", "s=STRING \"$\" | t=FLOAT \"$\"", "ok"},
+    // Lines counted past what a byte holds, and across the 16-byte blocks the count reads at once.
+    Case{"integer@a = 5;\n\ninteger@b = abc;\n", "a=INTEGER 5", "invalid_argument stoi @3"},
+    Case{"\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nx;", "", "Invalid command! @21"}));
 // clang-format on
+
+// An error after many lines, whole blocks of them in one statement and one a
+// statement, names the line of its ";".
+TEST(EvalLines, ErrorPastLine256NamesItsLine)
+{
+    for (const std::size_t before : {255u, 256u, 300u, 5000u}) {
+        quorlscript::clear();
+        std::string onelinestatements;
+        for (std::size_t i = 0; i < before; ++i)
+            onelinestatements += "integer@a = 1;\n";
+        EXPECT_EQ(outcome(onelinestatements + "x;"), "Invalid command! @" + std::to_string(before + 1));
+        EXPECT_EQ(outcome("integer@a = 1;" + std::string(before, '\n') + "x;"),
+                  "Invalid command! @" + std::to_string(before + 1));
+    }
+}
 
 }  // namespace
