@@ -95,8 +95,9 @@ void BM_CountLineFeeds(benchmark::State& state)
     const ScriptData& d = data(1'000'000);
     const std::string_view script = d.script;
     for (auto _ : state) {
-        const std::size_t lines = state.range(0) ? quorlscript_detail::countbyte(script, '\n')
-                                                 : static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));
+        const std::size_t lines = state.range(0)
+                                      ? quorlscript_detail::countbyte(script, '\n')
+                                      : static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));

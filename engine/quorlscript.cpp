@@ -13,6 +13,8 @@
 
 VariableStack quorlscript::variables;
 
+using quorlscript_detail::countbyte;
+
 namespace {
 
 // Finds store entries by name in constant time. Open addressing; a slot holds
@@ -255,7 +257,7 @@ void makeroom(std::vector<T>& v, std::size_t elements)
 // more than there are is never touched, so it costs address space only.
 std::size_t mostdefinitions(std::string_view script)
 {
-    return std::min(quorlscript_detail::countbyte(script, ';'), script.size() / 10);
+    return std::min(countbyte(script, ';'), script.size() / 10);
 }
 
 // Makes room in the store's arrays for every name the script can add before
@@ -478,7 +480,7 @@ bool quorlscript::eval(std::string script)
         const char* semicolon = begin == end ? nullptr : static_cast<const char*>(std::memchr(begin, ';', end - begin));
         if (!semicolon)
             return {};
-        line += static_cast<std::uint32_t>(quorlscript_detail::countbyte({begin, static_cast<std::size_t>(semicolon - begin)}, '\n'));
+        line += static_cast<std::uint32_t>(countbyte({begin, static_cast<std::size_t>(semicolon - begin)}, '\n'));
         const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
         begin = semicolon + 1;
         return parse(text, line);
