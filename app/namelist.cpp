@@ -28,12 +28,12 @@ void prepare(wxListBox* list)
 
 namespace {
 
-void appendall(wxListBox* list, std::size_t count, const NameAt& name)
+void appendfrom(wxListBox* list, std::size_t first, std::size_t count, const NameAt& name)
 {
     constexpr std::size_t batch = 8192;
     wxArrayString names;
     names.reserve(batch);
-    for (std::size_t start = 0; start < count; start += batch) {
+    for (std::size_t start = first; start < count; start += batch) {
         names.clear();
         for (std::size_t i = start; i < std::min(count, start + batch); ++i)
             names.push_back(name(i));
@@ -41,25 +41,41 @@ void appendall(wxListBox* list, std::size_t count, const NameAt& name)
     }
 }
 
+#ifdef __WXGTK__
+// Detached from its view, the list's store takes rows without the view
+// following each one. The view gets its store back however appending ends.
+class DetachedModel {
+public:
+    explicit DetachedModel(wxListBox* list) : view_(list->m_treeview), model_(gtk_tree_view_get_model(view_))
+    {
+        g_object_ref(model_);
+        gtk_tree_view_set_model(view_, nullptr);
+    }
+    ~DetachedModel()
+    {
+        gtk_tree_view_set_model(view_, model_);
+        g_object_unref(model_);
+    }
+    DetachedModel(const DetachedModel&) = delete;
+    DetachedModel& operator=(const DetachedModel&) = delete;
+
+private:
+    GtkTreeView* view_;
+    GtkTreeModel* model_;
+};
+#endif
+
 }  // namespace
 
-void fill(wxListBox* list, std::size_t count, const NameAt& name)
+void append(wxListBox* list, std::size_t count, const NameAt& name)
 {
+    const std::size_t first = list->GetCount();
+    if (first >= count)
+        return;
 #ifdef __WXGTK__
-    // Detached from its view, the store takes rows without the view
-    // following each one.
-    GtkTreeView* view = list->m_treeview;
-    GtkTreeModel* model = gtk_tree_view_get_model(view);
-    g_object_ref(model);
-    gtk_tree_view_set_model(view, nullptr);
-    list->Clear();
-    appendall(list, count, name);
-    gtk_tree_view_set_model(view, model);
-    g_object_unref(model);
-#else
-    list->Clear();
-    appendall(list, count, name);
+    const DetachedModel detached(list);
 #endif
+    appendfrom(list, first, count, name);
 }
 
 #ifdef __WXGTK__

@@ -12,10 +12,11 @@ void prepare(wxListBox* list);
 // Gives name i of the names to list.
 using NameAt = std::function<wxString(std::size_t i)>;
 
-// Replaces every item of the list with count names, in their order. The names
-// are converted a batch at a time, so no second copy of them all is held
-// beside the list's own.
-void fill(wxListBox* list, std::size_t count, const NameAt& name);
+// Lists names up to the count-th, in their order, after the rows the list
+// already holds: rows 0 to n-1 are taken to show names 0 to n-1. The names are
+// converted a batch at a time, so no second copy of them all is held beside
+// the list's own.
+void append(wxListBox* list, std::size_t count, const NameAt& name);
 
 // Finds the row of the first name that begins with text the user typed
 // (UTF-8), or gives -1.

@@ -228,6 +228,20 @@ wxString scripterror(const wxString& path, const ScriptError& error)
                             path, error.line, fromnarrow(error.message));
 }
 
+wxString outofmemory(const wxString& path)
+{
+    return wxString::Format("%s:\nThere is not enough memory to open this file.\n\n"
+                            "The variables defined before the statement that needed more were kept. "
+                            "They are listed after the next file that opens without error.",
+                            path);
+}
+
+wxString notenoughmemorytolist()
+{
+    return "There is not enough memory to list every variable. "
+           "The list shows the first ones; the others are listed after the next file that opens.";
+}
+
 // A message box lays out its whole text before it appears: a value of a
 // megabyte takes many seconds and is far wider than the screen. Beyond this
 // many characters the box shows the beginning and says how long the text is.
@@ -260,27 +274,53 @@ void MainFrame::openfiles(const wxArrayString& paths)
         openfile(path);
 }
 
-bool MainFrame::openfile(const wxString& path)
+namespace {
+
+// Reads and evaluates the file; gives what the user reads when that failed,
+// or nothing. Running out of memory is reported like a script error: by the
+// time the box shows, the file's text and whatever the failing statement held
+// are freed, and the variables defined before it stay in the store.
+wxString readandevaluate(const wxString& path)
 {
-    wxString failure;
-    {
-        wxBusyCursor busy;
+    wxBusyCursor busy;
+    try {
         ScriptFile file = readscript(path);
-        failure = refusal(path, file);
+        wxString failure = refusal(path, file);
         if (failure.empty()) {
             if (const auto error = runscript(std::move(file.script)))
                 failure = scripterror(path, *error);
         }
+        return failure;
+    } catch (const std::bad_alloc&) {
+        return outofmemory(path);
     }
-    if (!failure.empty()) {
+}
+
+}  // namespace
+
+bool MainFrame::openfile(const wxString& path)
+{
+    if (const wxString failure = readandevaluate(path); !failure.empty()) {
         showerror(failure);
         return false;
     }
-
     SetStatusText(path, 0);
-    const VariableStack& store = *quorlscript::stack();
-    fill(listBox, store.names.size(), [&store](std::size_t i) { return fromnarrow(store.names[i]); });
+    listnewnames();
     return true;
+}
+
+// Names already listed stay: a redefinition keeps its entry's name and
+// place, so only the entries the store gained since need a row. Should
+// memory run out while listing, the rows listed so far still stand for the
+// store's first entries, in order.
+void MainFrame::listnewnames()
+{
+    const VariableStack& store = *quorlscript::stack();
+    try {
+        append(listBox, store.names.size(), [&store](std::size_t i) { return fromnarrow(store.names[i]); });
+    } catch (const std::bad_alloc&) {
+        showerror(notenoughmemorytolist());
+    }
 }
 
 void MainFrame::OnClose(wxCommandEvent&)

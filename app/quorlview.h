@@ -55,4 +55,7 @@ public:
     void openfiles(const wxArrayString& paths);
     // Reads, evaluates and lists one file; false when a box reported a problem.
     bool openfile(const wxString& path);
+
+private:
+    void listnewnames();
 };

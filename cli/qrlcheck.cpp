@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,7 +37,8 @@ const char* const help = "Evaluates quorlscript files in the order given into on
                          "\n"
                          "Errors go to standard error as FILE:LINE: error: MESSAGE.\n"
                          "Exit status: 0 when every file was evaluated, 1 when a script error occurred,\n"
-                         "2 for a usage error or a file that cannot be read, decoded or represented.\n";
+                         "2 for a usage error, a file that cannot be read, decoded or represented, or\n"
+                         "too little memory to evaluate a file.\n";
 
 // Keeps the toolkit's own messages off standard error; the reading function
 // still learns the system's reason through its own log chain.
@@ -143,10 +145,9 @@ void reporterror(const wxString& path, std::uint32_t line, const std::string& me
 }
 
 // "-" is standard input, named as compilers name it.
-Status check(const wxString& argument)
+Status readandevaluate(const wxString& argument, const wxString& path)
 {
     const bool standardinput = argument == "-";
-    const wxString path = standardinput ? wxString("<stdin>") : argument;
     ScriptFile file = standardinput ? readscript(STDIN_FILENO) : readscript(argument);
     switch (file.problem) {
     case ScriptFile::Problem::undecodable:
@@ -168,6 +169,19 @@ Status check(const wxString& argument)
         status = std::max(status, scripterror);
     }
     return status;
+}
+
+// Running out of memory ends this file's evaluation like an error: what it
+// held is freed by then, and the variables defined before stay.
+Status check(const wxString& argument)
+{
+    const wxString path = argument == "-" ? wxString("<stdin>") : argument;
+    try {
+        return readandevaluate(argument, path);
+    } catch (const std::bad_alloc&) {
+        std::cerr << utf8(path) << ": error: not enough memory to evaluate this file\n";
+        return refused;
+    }
 }
 
 // The parser's own messages about a command line it cannot take.
@@ -246,6 +260,8 @@ int main(int argc, char** argv)
     // Running out of memory on a huge file, say, is reported, not a crash.
     try {
         return checkfiles(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "qrlcheck: error: not enough memory\n";
     } catch (const std::exception& e) {
         std::cerr << "qrlcheck: " << e.what() << '\n';
     } catch (...) {

@@ -2,7 +2,6 @@
 
 #include "quorlscript.h"
 
-#include <new>
 #include <stdexcept>
 #include <string_view>
 
@@ -42,8 +41,6 @@ std::optional<ScriptError> runscript(std::string script)
         message = describe(e);
     } catch (const boost::bad_any_cast&) {
         message = "A referenced variable holds a value of the wrong kind.";
-    } catch (const std::bad_alloc&) {
-        message = "There is not enough memory to evaluate this statement.";
     }
     return ScriptError{quorlscript::errorline(), message};
 }

@@ -16,5 +16,7 @@ const char* typetext(std::int32_t type);
 
 // Evaluates the script into the engine's store. On a script error, gives the
 // line of the failing statement and what went wrong; the variables defined
-// before that statement stay in the store.
+// before that statement stay in the store. Running out of memory is no script
+// error: std::bad_alloc leaves, and the store keeps the variables defined
+// before the statement that needed the memory, as after a script error.
 std::optional<ScriptError> runscript(std::string script);

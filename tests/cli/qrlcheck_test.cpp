@@ -28,13 +28,15 @@ std::string slurp(const std::string& path)
     return text.str();
 }
 
-Outcome run(const char* program, const std::string& args, const char* lang = "C.UTF-8")
+// Runs the program from the fixture folder, after the shell command in
+// before (which ends with "&&" or ";") when there is one.
+Outcome run(const char* program, const std::string& args, const char* lang = "C.UTF-8", const std::string& before = "")
 {
     // ctest runs cases in parallel: each needs a file of its own.
     std::string err = ::testing::TempDir() + "qrlcheck-stderr-XXXXXX";
     close(mkstemp(err.data()));
-    const std::string command = std::string("cd '" FIXTURE_DIR "' && LC_ALL= LC_CTYPE= LANG=") + lang + " '" + program +
-                                "' " + args + " 2>'" + err + "'";
+    const std::string command = std::string("cd '" FIXTURE_DIR "' && ") + before + " LC_ALL= LC_CTYPE= LANG=" + lang +
+                                " '" + program + "' " + args + " 2>'" + err + "'";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
@@ -50,6 +52,12 @@ Outcome run(const char* program, const std::string& args, const char* lang = "C.
 Outcome qrlcheck(const std::string& args, const char* lang = "C.UTF-8")
 {
     return run(QRLCHECK_PATH, args, lang);
+}
+
+// The checker under a limit of 100 MB of address space.
+Outcome qrlcheck_limited(const std::string& args)
+{
+    return run(QRLCHECK_PATH, args, "C.UTF-8", "ulimit -v 100000 &&");
 }
 
 struct Case {
@@ -159,6 +167,37 @@ TEST(QrlcheckHelp, NamesEveryOptionAndTheExitStatuses)
     EXPECT_EQ(run.status, 0);
     for (const char* text : {"--json", "--version", "FILE:LINE: error:", "Exit status"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+// A script of two million variables needs several times its 53 MB to read
+// and evaluate: under a limit of 100 MB of address space (the checker starts
+// in about 50) memory runs out part way. That is an error like any other:
+// named with the file, status 2, and every variable defined before it, by an
+// earlier file and by this one, is printed.
+TEST(QrlcheckMemory, RunningOutIsReportedAndKeepsWhatWasDefined)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the process when memory runs out, and needs more address space to start";
+#endif
+    constexpr int variables = 2'000'000;
+    const std::string path = ::testing::TempDir() + "qrlcheck-big-" + std::to_string(getpid()) + ".qrl";
+    {
+        std::ofstream script(path);
+        for (int i = 0; i < variables; ++i)
+            script << "integer@v" << i << " = " << i << ";\n";
+    }
+    const Outcome run = qrlcheck_limited("cli/after.qrl '" + path + "'");
+    std::remove(path.c_str());
+
+    EXPECT_EQ(run.err, path + ": error: not enough memory to evaluate this file\n");
+    EXPECT_EQ(run.status, 2);
+    const std::string earlier = "d INTEGER 4\na STRING again\n";
+    ASSERT_EQ(run.out.substr(0, earlier.size()), earlier);
+    std::istringstream printed(run.out.substr(earlier.size()));
+    int count = 0;
+    for (std::string line; std::getline(printed, line); ++count)
+        ASSERT_EQ(line, "v" + std::to_string(count) + " INTEGER " + std::to_string(count));
+    EXPECT_LT(count, variables);
 }
 
 // The viewer's command line needs no display: help, version and usage errors

@@ -27,6 +27,9 @@ class FailFastHook;
 #include <wx/weakref.h>
 
 #include <clocale>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include <memory>
@@ -656,6 +659,75 @@ TEST(CommandLine, RelativePathsBecomeAbsolute)
     ASSERT_TRUE(app.OnCmdLineParsed(parser));
     const wxString cwd = wxGetCwd();
     EXPECT_EQ(app.commandlinefiles(), files({cwd + "/gui/first.qrl", cwd + "/-dash.qrl"}));
+}
+
+// Lowers the process's soft limit on address space for the life of the
+// object; the hard limit stays, so the old soft limit can come back.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_AS, &before_);
+        rlimit limited = before_;
+        limited.rlim_cur = std::min(bytes, before_.rlim_max);
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit before_{};
+};
+
+// The address space the process has mapped now.
+rlim_t mappedbytes()
+{
+    unsigned long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Two million variables need several times the script's 53 MB to read and
+// evaluate; with 64 MB of address space to spare, memory runs out part way.
+// The box names the file, the list and the status line stay as they were,
+// the store keeps what was defined, and the window goes on. (This test
+// program allocates through the C library; the programs through mimalloc,
+// which qrlcheck's test covers.)
+TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the process when memory runs out, and reserves all address space at start";
+#endif
+    std::string text;
+    for (int i = 0; i < 2'000'000; ++i)
+        text += "integer@v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    const wxString big = hostile().write("big.qrl", text);
+    text = std::string();
+    open(fixture("gui/first.qrl"));
+
+    Box box;
+    {
+        const AddressSpaceLimit limit(mappedbytes() + (64 << 20));
+        wxTEST_DIALOG(frame->openfile(big), ExpectBox(box));
+    }
+    wxRemoveFile(big);
+    EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
+    EXPECT_TRUE(box.message.StartsWith(big + ":\nThere is not enough memory to open this file.")) << box.message;
+    EXPECT_EQ(listed(), (Names{"a", "b"}));
+    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+    const VariableStack& store = *quorlscript::stack();
+    ASSERT_GE(store.names.size(), 2u);
+    EXPECT_EQ(store.names[0], "a");
+    EXPECT_LT(store.names.size(), 2'000'002u);
+
+    command(ID_CLOSE);
+    open(fixture("gui/second.qrl"));
+    EXPECT_EQ(listed(), (Names{"c", "a"}));
 }
 
 TEST_F(Window, ExitClosesTheWindow)
