@@ -5,6 +5,7 @@
 #include "quorlscript.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
+#include "version.h"
 
 #include <wx/cmdline.h>
 #include <wx/dnd.h>

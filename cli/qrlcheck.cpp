@@ -5,6 +5,7 @@
 #include "scriptfile.h"
 #include "scriptrun.h"
 #include "textdecoding.h"
+#include "version.h"
 
 #include <nlohmann/json.hpp>
 #include <wx/cmdline.h>

@@ -1,6 +1,8 @@
 // The built qrlcheck binary on fixture files: standard output, standard error
 // and exit status, case by case. It runs in the fixture folder, so paths in
 // its messages are short.
+#include "version.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
