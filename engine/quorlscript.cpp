@@ -182,7 +182,7 @@ boost::any convert(std::int32_t type, std::string_view text, std::uint32_t line)
             return std::int32_t{1};
         if (text == "false")
             return std::int32_t{0};
-        throw QRL_EXCEPTION("No logic value!", line);
+        throw QRL_EXCEPTION(qrlmessage::nologicvalue, line);
     case QRL_STRING:
         return unquote(text);
     case QRL_BIGNUM:
@@ -384,7 +384,7 @@ std::string quorlscript::render(std::size_t entry, std::uint32_t line)
     case QRL_BYTE:
         return std::to_string(boost::any_cast<std::uint8_t>(value));
     default:
-        throw QRL_EXCEPTION("Type Casting!", line);
+        throw QRL_EXCEPTION(qrlmessage::typecasting, line);
     }
 }
 
@@ -424,17 +424,17 @@ quorlscript::Statement quorlscript::parse(std::string_view s, std::uint32_t line
     parsed.kind = Statement::Kind::failed;
     const std::size_t at = atsign(s);
     if (at == std::string_view::npos) {
-        parsed.error = "Invalid command!";
+        parsed.error = qrlmessage::invalidcommand;
         return parsed;
     }
     const std::size_t delimiter = namedelimiter(s, at + 1);
     if (delimiter == std::string_view::npos || delimiter == s.size() - 1) {
-        parsed.error = "Invalid value!";
+        parsed.error = qrlmessage::invalidvalue;
         return parsed;
     }
     const std::size_t start = valuefieldstart(s, delimiter);
     if (start == s.size()) {
-        parsed.error = "No value!";
+        parsed.error = qrlmessage::novalue;
         return parsed;
     }
     parsed.kind = Statement::Kind::definition;
@@ -461,10 +461,10 @@ void quorlscript::run(const Statement& statement)
         value = resolved;
     }
     if (statement.name.empty())
-        throw QRL_EXCEPTION("No variable name!", line);
+        throw QRL_EXCEPTION(qrlmessage::novariablename, line);
     const std::int32_t type = typeid_of(statement.type);
     if (type == 0)
-        throw QRL_EXCEPTION("No valid type!", line);
+        throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
     define(statement.name, statement.hash, convert(type, value, line), type);
 }
 

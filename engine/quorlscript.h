@@ -28,8 +28,9 @@ struct VariableStack {
 };
 
 // A script error. It has no base class on purpose, so a handler for the standard
-// library's exceptions does not catch it. The message is a static text that is
-// neither copied nor freed.
+// library's exceptions does not catch it. The message is one of the static
+// texts below, neither copied nor freed; the line is the 1-based line of the
+// ";" that ends the failing statement (0 from a context call made with 0).
 class QRL_EXCEPTION {
 public:
     QRL_EXCEPTION(const char* message, std::uint32_t line) : message_(message), line_(line) {}
@@ -41,19 +42,39 @@ private:
     std::uint32_t line_;
 };
 
+// The messages of QRL_EXCEPTION, in the order eval tests for them. Compare
+// what() with these by pointer or by text.
+namespace qrlmessage {
+inline constexpr const char invalidcommand[] = "Invalid command!";   // no "@" among the first nine bytes
+inline constexpr const char invalidvalue[] = "Invalid value!";       // no " " or "=" after the name, or only last
+inline constexpr const char novalue[] = "No value!";                 // nothing after the two bytes past the name
+inline constexpr const char novariablename[] = "No variable name!";  // the name is empty
+inline constexpr const char novalidtype[] = "No valid type!";        // none of the six type words
+inline constexpr const char nologicvalue[] = "No logic value!";      // a boolean neither "true" nor "false"
+inline constexpr const char typecasting[] = "Type Casting!";         // a reference to a type ID outside 1 to 6
+}  // namespace qrlmessage
+
+// The engine: static operations on one process-wide store. Nothing here
+// catches an exception; every error leaves the operation that met it.
 class quorlscript {
 public:
     quorlscript() = delete;
 
     static VariableStack variables;
 
-    // Defines the variable, or redefines it in place when the name is known.
+    // Defines the variable at the end of the store, or, when the name is
+    // known, replaces its value and type ID in place. Throws std::bad_alloc
+    // only, and then leaves the store as it was.
     static void editvar(std::string name, boost::any value, std::int32_t type);
+    // Removes every variable. Throws nothing.
     static void clear();
+    // The store itself, for reading its three arrays. Throws nothing.
     static VariableStack* stack();
 
     // Typed reads; they look at how the value is held, never at the type ID.
-    // A name not in the store gives 0, or the empty text for the two text getters.
+    // A name not in the store gives 0, or the empty text for the two text
+    // getters. A value held in another representation throws
+    // boost::bad_any_cast (the 32-bit and 64-bit integers never convert).
     static std::int32_t getinteger(std::string name);
     static std::int32_t getboolean(std::string name);
     static std::string getstring(std::string name);
@@ -61,12 +82,24 @@ public:
     static std::uint8_t getbyte(std::string name);
     static std::string getfloat(std::string name);
 
-    // Resolves a "$" reference to the rendered value of its variable; any
-    // other text passes through unchanged.
+    // Resolves a "$" reference: a text holding a "$" loses its first byte,
+    // and the rest, when it names a variable, gives that variable's value
+    // rendered as text; any other text passes through. Throws QRL_EXCEPTION
+    // qrlmessage::typecasting with the given line for a type ID outside 1 to 6,
+    // and boost::bad_any_cast for a value not held as its type ID says.
     static std::string context(std::string text, std::uint32_t line);
 
-    // Evaluates a whole script into the store. Returns true whenever it returns;
-    // the first failing statement ends it with an exception.
+    // Evaluates a whole script into the store, statement by statement;
+    // returns true whenever it returns. The first failing statement ends it
+    // with an exception, and the variables defined before that statement stay:
+    // - QRL_EXCEPTION with one of the qrlmessage texts and the statement's line;
+    // - std::invalid_argument ("stoi" or "stoll") for a number value without
+    //   digits, std::out_of_range ("stoi" or "stoll") for one beyond its type's
+    //   range;
+    // - std::out_of_range from std::string::substr for an empty string value;
+    // - boost::bad_any_cast from a reference, as context throws it;
+    // - std::bad_alloc when memory runs out.
+    // For all but QRL_EXCEPTION, errorline() gives the statement's line.
     static bool eval(std::string script);
 
     // The line of the statement that the last eval call was handling when it

@@ -1,7 +1,6 @@
 // Reading and evaluating together, as File > Open runs them, into a store
 // that keeps what earlier inputs defined (cleared now and then).
 #include "filesupport.h"
-#include "scriptrun.h"
 #include "storecheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -10,11 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (++runs % 64 == 0)
         quorlscript::clear();
     const ScriptFile file = readscript(fuzzcheck::scratchfile(data, size));
-    if (file.problem == ScriptFile::Problem::none) {
-        const auto error = runscript(file.script);
-        if (error && error->message.empty())
-            fuzzcheck::fail("an error without words");
-    }
+    if (file.problem == ScriptFile::Problem::none)
+        fuzzcheck::evaluate(file.script);
     fuzzcheck::storeiswhole();
     return 0;
 }

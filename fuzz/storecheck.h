@@ -3,10 +3,10 @@
 #pragma once
 
 #include "quorlscript.h"
+#include "scriptrun.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <unordered_set>
 
@@ -18,20 +18,16 @@ namespace fuzzcheck {
     std::abort();
 }
 
-// Runs f, letting through only the engine's documented exceptions. Anything
-// else escapes and ends the run as a finding.
-template <typename F>
-void documentedonly(F&& f)
+// Evaluates the script, letting through only the engine's documented errors
+// (the classification the programs use). Anything else escapes and ends the
+// run as a finding.
+inline void evaluate(std::string script)
 {
-    try {
-        f();
-    } catch (const QRL_EXCEPTION& e) {
-        if (!e.what() || e.line() == 0)
-            fail("script error without message or line");
-    } catch (const std::invalid_argument&) {
-    } catch (const std::out_of_range&) {
-    } catch (const boost::bad_any_cast&) {
-    }
+    const auto error = runscript(std::move(script));
+    if (error && error->kind == ScriptError::Kind::script && (error->what.empty() || error->line == 0))
+        fail("script error without message or line");
+    if (error && error->message.empty())
+        fail("an error without words");
 }
 
 // Three arrays of one length, unique names, every value held as its type

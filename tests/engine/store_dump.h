@@ -3,8 +3,8 @@
 #pragma once
 
 #include "quorlscript.h"
+#include "scriptrun.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace testing_support {
@@ -49,25 +49,29 @@ inline std::string dump()
 
 // "ok", or the error's kind, message and line: "No logic value! @3",
 // "invalid_argument stoi @1", "out_of_range substr @2", "bad_any_cast @1".
-// For exceptions without a line of their own, the line is the engine's.
+// A script error whose line differs from the engine's errorline() says so.
 inline std::string outcome(const std::string& script)
 {
-    const auto line = [] { return " @" + std::to_string(quorlscript::errorline()); };
-    try {
-        quorlscript::eval(script);
+    const auto error = runscript(script);
+    if (!error)
         return "ok";
-    } catch (const QRL_EXCEPTION& e) {
-        if (e.line() != quorlscript::errorline())
-            return "line mismatch: " + std::to_string(e.line()) + line();
-        return e.what() + std::string(" @") + std::to_string(e.line());
-    } catch (const std::invalid_argument& e) {
-        return "invalid_argument " + std::string(e.what()) + line();
-    } catch (const std::out_of_range& e) {
-        const std::string what = e.what();
-        return "out_of_range " + (what.rfind("basic_string::substr", 0) == 0 ? "substr" : what) + line();
-    } catch (const boost::bad_any_cast&) {
-        return "bad_any_cast" + line();
+    const std::string line = " @" + std::to_string(error->line);
+    switch (error->kind) {
+    case ScriptError::Kind::script:
+        if (error->line != quorlscript::errorline())
+            return "line mismatch: " + std::to_string(error->line) + " @" + std::to_string(quorlscript::errorline());
+        return error->what + line;
+    case ScriptError::Kind::notanumber:
+        return "invalid_argument " + error->what + line;
+    case ScriptError::Kind::numberoutofrange:
+        return "out_of_range " + error->what + line;
+    case ScriptError::Kind::emptystring:
+        return "out_of_range " +
+               std::string(error->what.rfind("basic_string::substr", 0) == 0 ? "substr" : error->what) + line;
+    case ScriptError::Kind::wrongkind:
+        return "bad_any_cast" + line;
     }
+    return "unknown";
 }
 
 }  // namespace testing_support

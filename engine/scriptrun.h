@@ -1,0 +1,33 @@
+// Running a script and classifying how it ended: the one place that turns the
+// engine's exceptions into outcomes, for the programs (which show them in
+// plain words), the tests and the fuzzers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct ScriptError {
+    // The engine's documented errors (quorlscript::eval says when each comes).
+    enum class Kind {
+        script,            // QRL_EXCEPTION: what is its qrlmessage text
+        notanumber,        // std::invalid_argument from a number conversion: what is "stoi" or "stoll"
+        numberoutofrange,  // std::out_of_range from a number conversion: what is "stoi" or "stoll"
+        emptystring,       // std::out_of_range from taking the quotes off an empty string value
+        wrongkind,         // boost::bad_any_cast: a referenced value held in another representation
+    };
+
+    Kind kind;
+    std::string what;     // the exception's own what()
+    std::uint32_t line;   // the line of the ";" that ends the failing statement
+    std::string message;  // what went wrong, in plain words, for the user
+};
+
+// The name a user sees for a type ID: "INTEGER" to "FLOAT", or "" for none.
+const char* typetext(std::int32_t type);
+
+// Evaluates the script into the engine's store. On an error of the engine's,
+// gives its classification; the variables defined before the failing
+// statement stay in the store. Anything else leaves as it came, running out of
+// memory too (std::bad_alloc), with the store as after a script error.
+std::optional<ScriptError> runscript(std::string script);
