@@ -6,7 +6,7 @@
 #include "scriptdata.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
-#include "textdecoding.h"
+#include "unicode.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 #include "quorlscript.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
-#include "textdecoding.h"
+#include "unicode.h"
 #include "version.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "narrowtext.h"
 
-#include "textdecoding.h"
+#include "unicode.h"
 
 #include <climits>
 #include <cwchar>

@@ -23,10 +23,12 @@ struct ScriptFile {
     std::uint32_t line = 0;  // 1-based line of the first undecodable or unrepresentable text
 };
 
-// Reads the file line by line through the toolkit's text stream, each line
-// followed by one line feed, whatever ended it (LF, CR LF, CR or NUL). System
-// errors also go to the toolkit's log, as the toolkit reports them. Slow (one
-// system call a byte): kept as the measure of what readscript must give.
+// The reference reading: the file line by line through the toolkit's text
+// stream, each line followed by one line feed, whatever ended it (LF, CR LF,
+// CR or NUL). System errors also go to the toolkit's log, as the toolkit
+// reports them. Slow (one system call a byte): the tests hold readscript to
+// giving exactly this, and readscript hands it the files it cannot read to
+// their end, so that they are reported as the toolkit reports them.
 ScriptFile readscriptreference(const wxString& path);
 
 // Gives exactly what readscriptreference gives, from one read of the whole

@@ -1,34 +1,19 @@
 #include "textdecoding.h"
 
+#include "scripttextwriter.h"
+
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cstring>
-#include <cwchar>
-#include <langinfo.h>
 #include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-namespace {
+using namespace unicode;
 
-// The byte-order marks the toolkit's automatic detection recognises.
-Encoding markedencoding(const unsigned char* b, std::size_t n, std::size_t& bomsize)
-{
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
-        return bomsize = 3, Encoding::utf8;
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0)
-        return bomsize = 4, Encoding::utf32le;
-    if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF)
-        return bomsize = 4, Encoding::utf32be;
-    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
-        return bomsize = 2, Encoding::utf16le;
-    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
-        return bomsize = 2, Encoding::utf16be;
-    return bomsize = 0, Encoding::unmarked;
-}
+namespace {
 
 // What the text stream concludes from the first len bytes of a file: an
 // encoding, or nothing yet while they could still begin a longer mark.
@@ -78,40 +63,6 @@ std::optional<Encoding> streamencoding(const unsigned char* b, std::size_t n, st
     return std::nullopt;
 }
 
-constexpr std::size_t invalid = 0;
-constexpr std::size_t incomplete = static_cast<std::size_t>(-1);
-
-bool iscont(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-// Length of the well-formed UTF-8 sequence at b, or invalid.
-std::size_t utf8sequence(const unsigned char* b, std::size_t n, char32_t& cp)
-{
-    const unsigned char c = b[0];
-    if (c < 0x80)
-        return cp = c, 1;
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF)
-        len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF)
-        len = 3, cp = c & 0x0F, lo = (c == 0xE0 ? 0xA0 : 0x80), hi = (c == 0xED ? 0x9F : 0xBF);
-    else if (c >= 0xF0 && c <= 0xF4)
-        len = 4, cp = c & 0x07, lo = (c == 0xF0 ? 0x90 : 0x80), hi = (c == 0xF4 ? 0x8F : 0xBF);
-    else
-        return invalid;
-    if (n < len || b[1] < lo || b[1] > hi)
-        return invalid;
-    for (std::size_t i = 1; i < len; ++i) {
-        if (!iscont(b[i]))
-            return invalid;
-        cp = (cp << 6) | (b[i] & 0x3F);
-    }
-    return len;
-}
-
 // The sequence at b as the toolkit's UTF-8 decoder takes it: a lead byte and
 // its continuation bytes, with no check on what they encode (three- and
 // four-byte overlong forms, surrogates and values up to 0x13FFFF pass), but
@@ -139,59 +90,6 @@ std::size_t laxutf8sequence(const unsigned char* b, std::size_t n, char32_t& cp)
         cp = (cp << 6) | (b[i] & 0x3F);
     }
     return len;
-}
-
-char32_t unit16(const unsigned char* b, bool le)
-{
-    return le ? char32_t(b[0] | (b[1] << 8)) : char32_t((b[0] << 8) | b[1]);
-}
-
-std::size_t utf16sequence(const unsigned char* b, std::size_t n, bool le, char32_t& cp)
-{
-    if (n < 2)
-        return invalid;
-    cp = unit16(b, le);
-    if (cp >= 0xDC00 && cp <= 0xDFFF)
-        return invalid;
-    if (cp < 0xD800 || cp > 0xDBFF)
-        return 2;
-    if (n < 4)
-        return invalid;
-    const char32_t low = unit16(b + 2, le);
-    if (low < 0xDC00 || low > 0xDFFF)
-        return invalid;
-    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-    return 4;
-}
-
-std::size_t utf32sequence(const unsigned char* b, std::size_t n, bool le, char32_t& cp)
-{
-    if (n < 4)
-        return invalid;
-    cp = le ? char32_t(b[0] | (b[1] << 8) | (b[2] << 16) | (char32_t(b[3]) << 24))
-            : char32_t((char32_t(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3]);
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return invalid;
-    return 4;
-}
-
-std::size_t markedsequence(Encoding encoding, const unsigned char* b, std::size_t n, char32_t& cp)
-{
-    switch (encoding) {
-    case Encoding::utf8:
-        return utf8sequence(b, n, cp);
-    case Encoding::utf16le:
-        return utf16sequence(b, n, true, cp);
-    case Encoding::utf16be:
-        return utf16sequence(b, n, false, cp);
-    case Encoding::utf32le:
-        return utf32sequence(b, n, true, cp);
-    case Encoding::utf32be:
-        return utf32sequence(b, n, false, cp);
-    case Encoding::unmarked:
-        break;
-    }
-    return invalid;
 }
 
 // Counts lines the way the text stream ends them: LF, CR LF, lone CR, NUL.
@@ -229,119 +127,6 @@ bool isplainword(const unsigned char* b)
 }
 
 }  // namespace
-
-// Writes decoded characters as the script text: each line followed by one
-// LF, whatever ended it, and each character in the locale's narrow encoding.
-class ScriptTextWriter {
-public:
-    explicit ScriptTextWriter(std::size_t expected) : utf8locale_(isutf8locale()) { text_.resize(expected + 1); }
-
-    // A LF or a NUL right after a CR belongs to that CR's line end. False
-    // when the locale's encoding cannot represent the character.
-    bool put(char32_t cp)
-    {
-        if (aftercr_) {
-            aftercr_ = false;
-            if (cp == '\n' || cp == 0)
-                return true;
-        }
-        if (cp == '\n' || cp == 0 || cp == '\r') {
-            append('\n');
-            aftercr_ = cp == '\r';
-            return true;
-        }
-        if (cp < 0x80) {
-            append(static_cast<char>(cp));
-            return true;
-        }
-        return putnarrow(cp);
-    }
-
-    // Copies bytes that isplainword accepted.
-    void putplain(const unsigned char* b, std::size_t n)
-    {
-        aftercr_ = false;
-        append(reinterpret_cast<const char*>(b), n);
-    }
-
-    bool aftercr() const { return aftercr_; }
-
-    void clear()
-    {
-        used_ = 0;
-        aftercr_ = false;
-    }
-
-    // The stream learns of the end of the file only when a read finds no more
-    // bytes, so the last line end is followed by one more, empty line; but
-    // the look-ahead for an LF after a final CR has already met the end.
-    std::string finish()
-    {
-        if (!aftercr_)
-            append('\n');
-        text_.resize(used_);
-        return std::move(text_);
-    }
-
-    std::uint32_t currentline() const
-    {
-        std::uint32_t line = 1;
-        for (std::size_t i = 0; i < used_; ++i)
-            line += text_[i] == '\n';
-        return line;
-    }
-
-    // Room for n more bytes, to be written at the pointer given and then
-    // counted with wrote.
-    char* room(std::size_t n)
-    {
-        if (text_.size() - used_ < n)
-            text_.resize(std::max(2 * text_.size(), used_ + n));
-        return text_.data() + used_;
-    }
-    void wrote(std::size_t n) { used_ += n; }
-
-private:
-    void append(char c) { *room(1) = c, ++used_; }
-    void append(const char* bytes, std::size_t n)
-    {
-        std::memcpy(room(n), bytes, n);
-        used_ += n;
-    }
-
-    bool putnarrow(char32_t cp)
-    {
-        const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-        if (utf8locale_ && !surrogate && cp <= 0x10FFFF) {
-            char bytes[4];
-            std::size_t n;
-            if (cp < 0x800)
-                n = 2, bytes[0] = char(0xC0 | (cp >> 6));
-            else if (cp < 0x10000)
-                n = 3, bytes[0] = char(0xE0 | (cp >> 12));
-            else
-                n = 4, bytes[0] = char(0xF0 | (cp >> 18));
-            for (std::size_t i = 1; i < n; ++i)
-                bytes[i] = char(0x80 | ((cp >> (6 * (n - 1 - i))) & 0x3F));
-            append(bytes, n);
-            return true;
-        }
-        // Anything else takes the C library's own conversion, as the toolkit's
-        // narrow conversion does.
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        const std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state);
-        if (n == static_cast<std::size_t>(-1))
-            return false;
-        append(bytes, n);
-        return true;
-    }
-
-    std::string text_;  // written up to used_
-    std::size_t used_ = 0;
-    bool utf8locale_;
-    bool aftercr_ = false;
-};
 
 namespace {
 
@@ -508,7 +293,7 @@ std::size_t ScriptDecoder::feed(const char* data, std::size_t n, bool end)
     if (!started_) {
         if (n < 4 && !end)
             return 0;
-        std::size_t bomsize;
+        std::size_t bomsize = 0;
         const std::optional<Encoding> encoding = streamencoding(b, n, bomsize, decided_);
         started_ = true;
         // Without an encoding the stream decodes nothing at all.
@@ -636,41 +421,6 @@ bool decodeinplace(std::string& text)
 }
 
 }  // namespace
-
-bool isvalidutf8(const char* data, std::size_t size)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(data);
-    for (std::size_t pos = 0; pos < size;) {
-        // Runs of ASCII go eight bytes at a time.
-        std::uint64_t word;
-        if (size - pos >= 8 && (std::memcpy(&word, b + pos, 8), (word & 0x8080808080808080ULL) == 0)) {
-            pos += 8;
-            continue;
-        }
-        char32_t cp;
-        const std::size_t len = utf8sequence(b + pos, size - pos, cp);
-        if (len == invalid)
-            return false;
-        pos += len;
-    }
-    return true;
-}
-
-Encoding markedencoding(const char* data, std::size_t size)
-{
-    std::size_t bomsize;
-    return markedencoding(reinterpret_cast<const unsigned char*>(data), size, bomsize);
-}
-
-bool startswithbom(const char* data, std::size_t size)
-{
-    return markedencoding(data, size) != Encoding::unmarked;
-}
-
-bool isutf8locale()
-{
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
 
 std::uint32_t undecodableline(const char* data, std::size_t size)
 {

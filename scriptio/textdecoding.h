@@ -4,6 +4,8 @@
 // to the locale's narrow encoding gives, computed in one pass over the bytes.
 #pragma once
 
+#include "unicode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,7 +22,6 @@ struct Decoded {
 };
 
 class ScriptTextWriter;
-enum class Encoding { unmarked, utf8, utf16le, utf16be, utf32le, utf32be };
 
 // Decodes a file's bytes piece by piece as they are read, into the script text.
 class ScriptDecoder {
@@ -62,20 +63,7 @@ private:
 // left empty. Uses the C library's current LC_CTYPE locale.
 Decoded decodescript(std::string& text);
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF).
-bool isvalidutf8(const char* data, std::size_t size);
-
 // The line (1-based) of the first byte sequence that the encoding named by
 // the data's byte-order mark cannot decode, or 0 when all of it decodes.
 // Data without a mark always decodes (UTF-8, else ISO-8859-1).
 std::uint32_t undecodableline(const char* data, std::size_t size);
-
-// Whether the data starts with a UTF-8, UTF-16 or UTF-32 byte-order mark.
-bool startswithbom(const char* data, std::size_t size);
-
-// The encoding the data's byte-order mark names, or unmarked.
-Encoding markedencoding(const char* data, std::size_t size);
-
-// Whether the C library's current LC_CTYPE locale is a UTF-8 one.
-bool isutf8locale();
