@@ -1,19 +1,22 @@
-// The built qrlcheck binary on fixture files: standard output, standard error
-// and exit status, case by case. It runs in the fixture folder, so paths in
-// its messages are short.
+// The built qrlcheck binary: standard output, standard error and exit status,
+// case by case, the cases kept as files in cases/. It runs in that folder, so
+// paths in its messages are short.
 #include "version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,7 +40,7 @@ Outcome run(const char* program, const std::string& args, const char* lang = "C.
     // ctest runs cases in parallel: each needs a file of its own.
     std::string err = ::testing::TempDir() + "qrlcheck-stderr-XXXXXX";
     close(mkstemp(err.data()));
-    const std::string command = std::string("cd '" FIXTURE_DIR "' && ") + before + " LC_ALL= LC_CTYPE= LANG=" + lang +
+    const std::string command = std::string("cd '" CASES_DIR "' && ") + before + " LC_ALL= LC_CTYPE= LANG=" + lang +
                                 " '" + program + "' " + args + " 2>'" + err + "'";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -62,17 +65,49 @@ Outcome qrlcheck_limited(const std::string& args)
     return run(QRLCHECK_PATH, args, "C.UTF-8", "ulimit -v 100000 &&");
 }
 
+// A case is a NAME.status file in the cases folder, with the expected exit
+// status; beside it NAME.out and NAME.err hold the expected standard output
+// and error (none: empty), and NAME.args the command line, run in that folder
+// by the shell (none: NAME.qrl).
 struct Case {
-    const char* what;
+    std::string name;
     std::string args;
     std::string out;
     std::string err;
-    int status;
+    int status = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c)
 {
-    return os << c.what;
+    return os << c.name;
+}
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> found;
+    const std::filesystem::path folder = CASES_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".status")
+            continue;
+        const std::string stem = entry.path().stem().string();
+        const auto beside = [&](const char* extension) { return (folder / (stem + extension)).string(); };
+        Case c;
+        c.name = stem;
+        c.args = std::filesystem::exists(beside(".args")) ? trimmed(slurp(beside(".args"))) : stem + ".qrl";
+        c.out = slurp(beside(".out"));
+        c.err = slurp(beside(".err"));
+        c.status = std::stoi(slurp(beside(".status")));
+        found.push_back(std::move(c));
+    }
+    std::sort(found.begin(), found.end(), [](const Case& a, const Case& b) { return a.name < b.name; });
+    return found;
 }
 
 class Qrlcheck : public ::testing::TestWithParam<Case> {};
@@ -86,52 +121,26 @@ TEST_P(Qrlcheck, PrintsReportsAndExits)
     EXPECT_EQ(run.status, c.status);
 }
 
-const std::string inventory =
-    "count INTEGER 42\nin_stock BOOLEAN true\ntitle STRING Lantern\nserial BIGNUM 9007199254740993\n"
-    "shelf BYTE 44\nprice FLOAT 12.50\nreorder_at INTEGER 42\n";
+// The test takes the case's name, which GoogleTest allows without its dashes.
+std::string testname(const ::testing::TestParamInfo<Case>& tested)
+{
+    std::string name = tested.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
 
-// A table of cases, one a line.
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::Values(
-    Case{"example", "../../examples/inventory.qrl", inventory, "", 0},
-    Case{"error in the first of two files", "cli/fails-at-2.qrl cli/after.qrl",
-         "a STRING again\nd INTEGER 4\n", "cli/fails-at-2.qrl:2: error: No logic value!\n", 1},
-    Case{"escaped tab, backslash, control byte and line feed", "cli/escapes.qrl",
-         "x\\ty INTEGER 1\npath FLOAT C:\\\\dir\\\\file\nctl STRING a\\x01b\nline\\n INTEGER 2\n", "", 0},
-    Case{"non-ASCII name and a value cut inside a character", "cli/non-ascii.qrl",
-         "caf\xc3\xa9 INTEGER 1\ncut STRING caf\xef\xbf\xbd\n", "", 0},
-    Case{"missing file, then the next file", "cli/missing.qrl cli/after.qrl",
-         "d INTEGER 4\na STRING again\n", "cli/missing.qrl: error: No such file or directory\n", 2},
-    Case{"directory", "cli", "", "cli: error: Is a directory\n", 2},
-    Case{"device that never ends", "/dev/zero cli/after.qrl", "d INTEGER 4\na STRING again\n",
-         "/dev/zero: error: Not a regular file\n", 2},
-    Case{"script error and unreadable file: the highest status", "cli/fails-at-2.qrl cli", "a INTEGER 1\n",
-         "cli/fails-at-2.qrl:2: error: No logic value!\ncli: error: Is a directory\n", 2},
-    Case{"plain words for a standard error", "cli/out-of-range.qrl", "n INTEGER 1\n",
-         "cli/out-of-range.qrl:3: error: The number is out of range for its type.\n", 1},
-    Case{"undecodable bytes after a mark", "read/utf8-bom-invalid.qrl", "",
-         "read/utf8-bom-invalid.qrl:3: error: this line holds bytes that cannot be decoded in the file's encoding\n",
-         2},
-    Case{"no file", "", "", "qrlcheck: no file given\nUsage: qrlcheck [--json] FILE...\n", 2},
-    Case{"unknown option", "--jsn cli/after.qrl", "",
-         "qrlcheck: Unknown long option 'jsn'\nUsage: qrlcheck [--json] FILE...\n", 2},
-    Case{"-- ends the options", "-- --json", "", "--json: error: No such file or directory\n", 2},
-    Case{"standard input among files", "cli/after.qrl - < gui/first.qrl", "d INTEGER 4\na INTEGER 1\nb STRING x\n",
-         "", 0},
-    Case{"error on standard input", "- < gui/third-fails.qrl", "d INTEGER 4\ne INTEGER 5\n",
-         "<stdin>:3: error: No logic value!\n", 1},
-    Case{"version", "--version", "qrlcheck (quorlview) " QUORLVIEW_VERSION "\n", "", 0},
-    Case{"JSON keeps the bytes that are not UTF-8", "--json cli/non-ascii.qrl",
-         "[\n  {\n    \"name\": \"caf\xc3\xa9\",\n    \"type\": \"INTEGER\",\n    \"type_id\": 1,\n"
-         "    \"value\": \"1\"\n  },\n  {\n    \"name\": \"cut\",\n    \"type\": \"STRING\",\n    \"type_id\": 3,\n"
-         "    \"value\": \"caf\xef\xbf\xbd\",\n    \"value_bytes\": [\n      99,\n      97,\n      102,\n      195\n"
-         "    ]\n  }\n]\n",
-         "", 0}));
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::ValuesIn(cases()), testname);
+
+TEST(QrlcheckVersion, NamesTheProjectsVersion)
+{
+    const Outcome run = qrlcheck("--version");
+    EXPECT_EQ(run.out, "qrlcheck (quorlview) " QUORLVIEW_VERSION "\n");
+    EXPECT_EQ(run.status, 0);
+}
 
 TEST(QrlcheckJson, IsAnArrayOfVariablesInStoreOrder)
 {
-    const Outcome run = qrlcheck("--json cli/escapes.qrl -- cli/after.qrl");
+    const Outcome run = qrlcheck("--json escapes.qrl -- after.qrl");
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json out = nlohmann::json::parse(run.out);
     ASSERT_EQ(out.size(), 6u);
@@ -156,8 +165,8 @@ TEST(QrlcheckPipe, IsRefusedWithoutWaitingForAWriter)
 
 TEST(QrlcheckLocale, AsciiLocaleRefusesNonAsciiText)
 {
-    const Outcome run = qrlcheck("cli/non-ascii.qrl cli/after.qrl", "C");
-    EXPECT_EQ(run.err, "cli/non-ascii.qrl:1: error: this line holds characters that the locale's encoding "
+    const Outcome run = qrlcheck("non-ascii.qrl after.qrl", "C");
+    EXPECT_EQ(run.err, "non-ascii.qrl:1: error: this line holds characters that the locale's encoding "
                        "(ANSI_X3.4-1968) cannot represent; use a UTF-8 locale, such as LANG=C.UTF-8\n");
     EXPECT_EQ(run.out, "d INTEGER 4\na STRING again\n");
     EXPECT_EQ(run.status, 2);
@@ -188,7 +197,7 @@ TEST(QrlcheckMemory, RunningOutIsReportedAndKeepsWhatWasDefined)
         for (int i = 0; i < variables; ++i)
             script << "integer@v" << i << " = " << i << ";\n";
     }
-    const Outcome run = qrlcheck_limited("cli/after.qrl '" + path + "'");
+    const Outcome run = qrlcheck_limited("after.qrl '" + path + "'");
     std::remove(path.c_str());
 
     EXPECT_EQ(run.err, path + ": error: not enough memory to evaluate this file\n");
@@ -214,7 +223,7 @@ TEST(QuorlviewOptions, AnswerWithoutAWindow)
     EXPECT_EQ(version.out, "quorlview " QUORLVIEW_VERSION "\n");
     EXPECT_EQ(version.status, 0);
 
-    const Outcome unknown = run(QUORLVIEW_PATH, "--bogus gui/first.qrl");
+    const Outcome unknown = run(QUORLVIEW_PATH, "--bogus first.qrl");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err.rfind("Unknown long option 'bogus'\n", 0), 0u) << unknown.err;
     EXPECT_EQ(unknown.out, "");

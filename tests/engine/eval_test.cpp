@@ -32,10 +32,12 @@ TEST_P(Eval, GivesStoreAndOutcome)
     EXPECT_EQ(dump(), c.store);
 }
 
-// Single statements.
+// Single statements, grouped by the rule they test.
 // A table of cases, one a line.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
+    // The value starts two bytes after the end of the name, then past white space,
+    // and ends with (and includes) its first white-space byte.
     Case{"integer@x = 5;", "x=INTEGER 5", "ok"},
     Case{"integer@x =42;", "x=INTEGER 42", "ok"},
     Case{"integer@x= 42;", "x=INTEGER 42", "ok"},
@@ -43,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"integer@x 12;", "x=INTEGER 2", "ok"},
     Case{"integer@x  = 5;", "", "invalid_argument stoi @1"},
     Case{"integer@x = 5 6 7;", "x=INTEGER 5", "ok"},
+    // Whole numbers as strtol reads them, in the 32-bit range.
     Case{"integer@x = 12abc;", "x=INTEGER 12", "ok"},
     Case{"integer@x = 0x1F;", "x=INTEGER 0", "ok"},
     Case{"integer@x = 007;", "x=INTEGER 7", "ok"},
@@ -57,10 +60,12 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"integer@x = -2147483649;", "", "out_of_range stoi @1"},
     Case{"integer@x = 99999999999999999999999;", "", "out_of_range stoi @1"},
     Case{"integer@x = 0000000000000000000000042;", "x=INTEGER 42", "ok"},
+    // Booleans: exactly "true" or "false".
     Case{"boolean@b = true;", "b=BOOLEAN 1", "ok"},
     Case{"boolean@b = false;", "b=BOOLEAN 0", "ok"},
     Case{"boolean@b = TRUE;", "", "No logic value! @1"},
     Case{"boolean@b = true ;", "", "No logic value! @1"},
+    // Strings lose their first and last byte, whatever they are.
     Case{"string@s = \"hello\";", "s=STRING \"hello\"", "ok"},
     Case{"string@s = \"hello world\";", "s=STRING \"hello\"", "ok"},
     Case{"string@s = \"abc\" ;", "s=STRING \"abc\"\"", "ok"},
@@ -68,11 +73,13 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"string@s = \"\";", "s=STRING \"\"", "ok"},
     Case{"string@s = x;", "s=STRING \"\"", "ok"},
     Case{"string@s = \"a;b\";", "s=STRING \"\"", "Invalid command! @1"},
+    // Big numbers: the 64-bit range.
     Case{"bignum@n = 9223372036854775807;", "n=BIGNUM 9223372036854775807", "ok"},
     Case{"bignum@n = -9223372036854775808;", "n=BIGNUM -9223372036854775808", "ok"},
     Case{"bignum@n = 9223372036854775808;", "", "out_of_range stoll @1"},
     Case{"bignum@n = -9223372036854775809;", "", "out_of_range stoll @1"},
     Case{"bignum@n = x;", "", "invalid_argument stoll @1"},
+    // Bytes: range-tested as 32-bit numbers, then the low 8 bits.
     Case{"byte@c = 255;", "c=BYTE 255", "ok"},
     Case{"byte@c = 256;", "c=BYTE 0", "ok"},
     Case{"byte@c = 300;", "c=BYTE 44", "ok"},
@@ -83,10 +90,12 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"byte@c = 2147483648;", "", "out_of_range stoi @1"},
     Case{"byte@c = 3000000000;", "", "out_of_range stoi @1"},
     Case{"byte@c = z;", "", "invalid_argument stoi @1"},
+    // Floats: the value text as it stands.
     Case{"float@f = 3.14;", "f=FLOAT \"3.14\"", "ok"},
     Case{"float@f = pi;", "f=FLOAT \"pi\"", "ok"},
     Case{"float@f = 3.14 ;", "f=FLOAT \"3.14 \"", "ok"},
     Case{"float@f = 1\t2;", "f=FLOAT \"1\t\"", "ok"},
+    // Leading white space goes; the "@" among the first nine bytes; the type word exact.
     Case{"   integer@x = 5;", "x=INTEGER 5", "ok"},
     Case{"\t\n integer@x = 5;", "x=INTEGER 5", "ok"},
     Case{"integer @x = 5;", "", "No valid type! @1"},
@@ -95,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"abcdefghi@x = 5;", "", "Invalid command! @1"},
     Case{"Integer@x = 5;", "", "No valid type! @1"},
     Case{"\rinteger@x = 5;", "", "No valid type! @1"},
+    // The name: up to the first space or "=", any other byte allowed.
     Case{"integer@ = 5;", "", "No variable name! @1"},
     Case{"integer@x;", "", "Invalid value! @1"},
     Case{"integer@x ;", "", "Invalid value! @1"},
@@ -102,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"integer@x@y = 5;", "x@y=INTEGER 5", "ok"},
     Case{"integer@x\ty = 5;", "x\ty=INTEGER 5", "ok"},
     Case{"integer@#$ = 5;", "#$=INTEGER 5", "ok"},
+    // Comments, and statements with nothing in them.
     Case{"# any text;", "", "ok"},
     Case{"  # any text;", "", "ok"},
     Case{";", "", "Invalid command! @1"},
@@ -123,39 +134,44 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"float@f = a$b;", "f=FLOAT \"$b\"", "ok"}));
 // clang-format on
 
-// Whole texts: cutting, line numbers, comments, references and redefinition.
+// Whole texts, grouped by the rule they test.
 // A table of cases, one a line.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, Eval, ::testing::Values(
+    // Cutting at ";": what follows the last one is never run, and an empty statement fails.
     Case{"", "", "ok"},
     Case{" \t\n\n ", "", "ok"},
     Case{"integer@x = 5", "", "ok"},
+    Case{";;", "", "Invalid command! @1"},
+    Case{"integer@x = 1;;", "x=INTEGER 1", "Invalid command! @1"},
+    Case{"integer@x\n= 5;", "x\n=INTEGER 5", "ok"},
+    // Comments run from "#" to the next ";", across lines.
+    Case{"# note\ninteger@x = 5;", "", "ok"},
+    Case{"# note;\ninteger@x = 5;", "x=INTEGER 5", "ok"},
+    // A redefinition takes the new type and value in the first place.
     Case{"integer@x = 5;\nstring@x = \"s\";", "x=STRING \"s\"", "ok"},
     Case{"integer@a = 1;integer@b = 2;integer@a = 3;", "a=INTEGER 3 | b=INTEGER 2", "ok"},
+    // References give the rendered value, which is then converted by the new type.
     Case{"integer@x = 5;\ninteger@y = $x;", "x=INTEGER 5 | y=INTEGER 5", "ok"},
     Case{"string@s = \"abc\";\nstring@t = $s;", "s=STRING \"abc\" | t=STRING \"b\"", "ok"},
     Case{"byte@c = 300;\ninteger@i = $c;", "c=BYTE 44 | i=INTEGER 44", "ok"},
     Case{"integer@x = 5;\ninteger@y = $x ;", "x=INTEGER 5", "invalid_argument stoi @2"},
-    Case{"# note\ninteger@x = 5;", "", "ok"},
-    Case{"# note;\ninteger@x = 5;", "x=INTEGER 5", "ok"},
-    Case{"integer@x\n= 5;", "x\n=INTEGER 5", "ok"},
-    Case{"integer@x = 5;\nboolean@b = maybe\n;", "x=INTEGER 5", "No logic value! @3"},
     Case{"string@e = \"\";\nstring@s = $e;", "e=STRING \"\"", "out_of_range substr @2"},
     Case{"float@e = \"\";\nfloat@f = $e;\nstring@s = $f;", "e=FLOAT \"\"\"\" | f=FLOAT \"\"\"\" | s=STRING \"\"", "ok"},
-    Case{";;", "", "Invalid command! @1"},
-    Case{"integer@x = 1;;", "x=INTEGER 1", "Invalid command! @1"},
-    Case{"integer@x = 1;\n  \n;", "x=INTEGER 1", "Invalid command! @3"},
-    Case{"\n\ninteger@x\n=\n\n5;", "x\n=INTEGER 5", "ok"},
-    Case{"\ninteger@a = 1;\n\ninteger\n@b = 2;", "a=INTEGER 1", "No valid type! @5"},
-    Case{"\ninteger@a = 1;\n# skipped\ninteger@b = 2;\nbyte@c = 999999999999;", "a=INTEGER 1",
-         "out_of_range stoi @5"},
     Case{"boolean@b = true;\ninteger@i = $b;", "b=BOOLEAN 1", "invalid_argument stoi @2"},
     Case{"string@s = \"\r5\";\ninteger@i = $s;", "s=STRING \"\r5\" | i=INTEGER 5", "ok"},
     Case{"string@s = \"\v-5x\";\nbyte@i = $s;", "s=STRING \"\v-5x\" | i=BYTE 251", "ok"},
     Case{"string@s = \"$x\";\nstring@t = $s;\nfloat@u = $t;",
          "s=STRING \"x\" | t=STRING \"\" | u=FLOAT \"\"", "ok"},
     Case{"string@s = \"$$\";\nfloat@t = $s;", "s=STRING \"$\" | t=FLOAT \"$\"", "ok"},
-    // Lines counted past what a byte holds, and across the 16-byte blocks the count reads at once.
+    // Line numbers: the line of the ";", counting every line feed before it, also past what a
+    // byte holds and across the 16-byte blocks the count reads at once.
+    Case{"integer@x = 5;\nboolean@b = maybe\n;", "x=INTEGER 5", "No logic value! @3"},
+    Case{"integer@x = 1;\n  \n;", "x=INTEGER 1", "Invalid command! @3"},
+    Case{"\n\ninteger@x\n=\n\n5;", "x\n=INTEGER 5", "ok"},
+    Case{"\ninteger@a = 1;\n\ninteger\n@b = 2;", "a=INTEGER 1", "No valid type! @5"},
+    Case{"\ninteger@a = 1;\n# skipped\ninteger@b = 2;\nbyte@c = 999999999999;", "a=INTEGER 1",
+         "out_of_range stoi @5"},
     Case{"integer@a = 5;\n\ninteger@b = abc;\n", "a=INTEGER 5", "invalid_argument stoi @3"},
     Case{"\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nx;", "", "Invalid command! @21"}));
 // clang-format on

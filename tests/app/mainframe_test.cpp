@@ -1,198 +1,15 @@
-// The real main window on a (virtual) display, driven by real events. Every
-// modal dialog is caught by the toolkit's test hooks; one that a test did not
-// expect fails the test and is cancelled at once.
-#include "quorlscript.h"
-#include "quorlview.h"
-
-#include <gtest/gtest.h>
-
-class FailFastHook;
-#define wxTEST_DIALOG_HOOK_CLASS FailFastHook
-#include <wx/testing.h>
-
-#include <wx/cmdline.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/dnd.h>
-#include <wx/file.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/log.h>
-#include <wx/menu.h>
-#include <wx/msgdlg.h>
-#include <wx/statusbr.h>
-#include <wx/uiaction.h>
-#include <wx/utils.h>
-#include <wx/weakref.h>
+// The main window: its menus and list, opening files, the boxes, typing to
+// find, and start-up, on the real toolkit (windowtest.h has the harness).
+#include "windowtest.h"
 
 #include <clocale>
 #include <cstdio>
-#include <sys/resource.h>
-#include <unistd.h>
-#include <vector>
-
 #include <memory>
+#include <sys/resource.h>
 #include <tuple>
-
-// Readable failure messages for the toolkit's strings.
-void PrintTo(const wxString& text, std::ostream* os)
-{
-    *os << '"' << text.utf8_string() << '"';
-}
-
-class FailFastHook : public wxTestingModalHook {
-public:
-    FailFastHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const int result = wxTestingModalHook::Enter(dialog);
-        return result == wxID_NONE ? wxID_CANCEL : result;
-    }
-    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }
-};
+#include <unistd.h>
 
 namespace {
-
-struct Box {
-    wxString message;
-    wxString caption;
-    long style = 0;
-};
-
-// Records a message box and dismisses it with OK.
-class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
-public:
-    explicit ExpectBox(Box& seen) : seen_(seen) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        seen_.message = dialog->GetMessage();
-        seen_.caption = dialog->GetCaption();
-        seen_.style = dialog->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK);
-        return wxID_OK;
-    }
-
-private:
-    Box& seen_;
-};
-
-struct FileDialogSeen {
-    wxString title, wildcard;
-    long style = 0;
-};
-
-// Picks a file in the open dialog, or cancels it when the path is empty.
-class ExpectOpen : public wxExpectModalBase<wxFileDialog, ExpectOpen> {
-public:
-    explicit ExpectOpen(const wxString& path, FileDialogSeen* seen = nullptr) : path_(path), seen_(seen) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        if (seen_)
-            *seen_ = {dialog->GetMessage(), dialog->GetWildcard(), dialog->GetWindowStyle()};
-        if (path_.empty())
-            return wxID_CANCEL;
-        // The GTK chooser takes the path asynchronously.
-        dialog->SetPath(path_);
-        for (int i = 0; i < 500 && dialog->GetPath() != path_; ++i) {
-            wxYield();
-            wxMilliSleep(5);
-        }
-        EXPECT_EQ(dialog->GetPath(), path_) << "the file chooser did not take the path";
-        return wxID_OK;
-    }
-
-private:
-    wxString path_;
-    FileDialogSeen* seen_;
-};
-
-wxString fixture(const char* name)
-{
-    return wxString(FIXTURE_DIR "/") + name;
-}
-
-class Window : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        quorlscript::clear();
-        frame = new MainFrame();
-        frame->Show(true);
-        wxYield();
-    }
-    void TearDown() override
-    {
-        if (frame)
-            frame->Destroy();
-        wxYield();
-    }
-
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame);
-        frame->ProcessWindowEvent(event);
-    }
-
-    void doubleclick()
-    {
-        wxCommandEvent event(wxEVT_LISTBOX_DCLICK, ID_LISTBOX);
-        event.SetEventObject(frame->listBox);
-        frame->listBox->ProcessWindowEvent(event);
-    }
-
-    void open(const wxString& path) { wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(path)); }
-
-    Box openfailing(const wxString& path)
-    {
-        Box box;
-        wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(path), ExpectBox(box));
-        return box;
-    }
-
-    Box details(int position)
-    {
-        frame->listBox->SetSelection(position);
-        Box box;
-        wxTEST_DIALOG(doubleclick(), ExpectBox(box));
-        return box;
-    }
-
-    std::vector<wxString> listed() const
-    {
-        std::vector<wxString> items;
-        for (unsigned i = 0; i < frame->listBox->GetCount(); ++i)
-            items.push_back(frame->listBox->GetString(i));
-        return items;
-    }
-
-    wxString status() const { return frame->GetStatusBar()->GetStatusText(0); }
-
-    // Presses Enter in the focused window and gives the box that opens.
-    Box pressenter()
-    {
-        Box box;
-        const auto press = [&box] {
-            wxUIActionSimulator().Char(WXK_RETURN);
-            for (int i = 0; i < 100 && box.caption.empty(); ++i) {
-                wxYield();
-                wxMilliSleep(10);
-            }
-        };
-        wxTEST_DIALOG(press(), ExpectBox(box));
-        return box;
-    }
-
-    wxWeakRef<MainFrame> frame;
-};
-
-using Names = std::vector<wxString>;
 
 wxWeakRef<MainFrame> startupframe;
 
@@ -269,49 +86,49 @@ TEST_F(Window, ListKeepsATwentyPixelMarginAndGrowsWithTheWindow)
 TEST_F(Window, OpenListsTheStoreAndShowsThePath)
 {
     FileDialogSeen seen;
-    wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(fixture("gui/first.qrl"), &seen));
+    wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(fixture("first.qrl"), &seen));
     EXPECT_EQ(seen.title, "Open quorlscript file");
     EXPECT_EQ(seen.wildcard, "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*");
     EXPECT_TRUE(seen.style & wxFD_OPEN);
     EXPECT_TRUE(seen.style & wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(listed(), (Names{"a", "b"}));
-    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+    EXPECT_EQ(status(), fixture("first.qrl"));
 }
 
 TEST_F(Window, SecondOpenAccumulatesAndRedefinitionKeepsItsPlace)
 {
-    open(fixture("gui/first.qrl"));
-    open(fixture("gui/second.qrl"));
+    open(fixture("first.qrl"));
+    open(fixture("second.qrl"));
     EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
-    EXPECT_EQ(status(), fixture("gui/second.qrl"));
+    EXPECT_EQ(status(), fixture("second.qrl"));
     EXPECT_EQ(details(0).message, "Name: a\nValue: 2.5\nType: FLOAT");
 
-    open(fixture("gui/second.qrl"));
+    open(fixture("second.qrl"));
     EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
 }
 
 TEST_F(Window, FileThatDefinesNothingStillShowsItsPath)
 {
-    open(fixture("gui/first.qrl"));
-    open(fixture("read/lf.qrl"));
+    open(fixture("first.qrl"));
+    open(fixture("lf.qrl"));
     EXPECT_EQ(listed(), (Names{"a", "b"}));
-    EXPECT_EQ(status(), fixture("read/lf.qrl"));
+    EXPECT_EQ(status(), fixture("lf.qrl"));
 }
 
 TEST_F(Window, ScriptErrorNamesFileAndLineAndKeepsWhatWasShown)
 {
-    open(fixture("gui/first.qrl"));
-    const Box box = openfailing(fixture("gui/third-fails.qrl"));
+    open(fixture("first.qrl"));
+    const Box box = openfailing(fixture("third-fails.qrl"));
     EXPECT_EQ(box.caption, "Error");
     EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
-    EXPECT_TRUE(box.message.StartsWith(fixture("gui/third-fails.qrl") + ", line 3:\nNo logic value!\n")) << box.message;
+    EXPECT_TRUE(box.message.StartsWith(fixture("third-fails.qrl") + ", line 3:\nNo logic value!\n")) << box.message;
     EXPECT_TRUE(box.message.Contains("were kept")) << box.message;
 
     EXPECT_EQ(listed(), (Names{"a", "b"}));
-    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+    EXPECT_EQ(status(), fixture("first.qrl"));
     EXPECT_EQ(quorlscript::stack()->names.size(), 4u);
 
-    open(fixture("gui/second.qrl"));
+    open(fixture("second.qrl"));
     EXPECT_EQ(listed(), (Names{"a", "b", "d", "e", "c"}));
 }
 
@@ -335,20 +152,20 @@ TEST_F(Window, StandardConversionErrorsAreInPlainWords)
 
 TEST_F(Window, CancelShowsTheErrorBoxAndChangesNothing)
 {
-    open(fixture("gui/first.qrl"));
+    open(fixture("first.qrl"));
     Box box;
     wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(""), ExpectBox(box));
     EXPECT_EQ(box.message, "Error");
     EXPECT_EQ(box.caption, "Error");
     EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
     EXPECT_EQ(listed(), (Names{"a", "b"}));
-    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+    EXPECT_EQ(status(), fixture("first.qrl"));
     EXPECT_EQ(quorlscript::stack()->names.size(), 2u);
 }
 
 TEST_F(Window, CloseEmptiesListStoreAndStatus)
 {
-    open(fixture("gui/first.qrl"));
+    open(fixture("first.qrl"));
     command(ID_CLOSE);
     command(ID_CLOSE);
     EXPECT_TRUE(listed().empty());
@@ -358,7 +175,7 @@ TEST_F(Window, CloseEmptiesListStoreAndStatus)
 
 TEST_F(Window, DataBoxShowsNameValueAndTypeOfEachType)
 {
-    open(fixture("gui/types.qrl"));
+    open(fixture("types.qrl"));
     const std::vector<const char*> expected = {
         "Name: i\nValue: -42\nType: INTEGER",
         "Name: t\nValue: true\nType: BOOLEAN",
@@ -376,12 +193,12 @@ TEST_F(Window, DataBoxShowsNameValueAndTypeOfEachType)
         EXPECT_EQ(box.style, wxOK | wxICON_INFORMATION);
         EXPECT_EQ(frame->listBox->GetSelection(), i);
     }
-    EXPECT_EQ(status(), fixture("gui/types.qrl"));
+    EXPECT_EQ(status(), fixture("types.qrl"));
 }
 
 TEST_F(Window, DoubleClickWithoutSelectionShowsNothing)
 {
-    open(fixture("gui/first.qrl"));
+    open(fixture("first.qrl"));
     frame->listBox->SetSelection(wxNOT_FOUND);
     FailFastHook nodialog(__FILE__, __LINE__, "");
     doubleclick();
@@ -389,7 +206,7 @@ TEST_F(Window, DoubleClickWithoutSelectionShowsNothing)
 
 TEST_F(Window, EnterOnASelectedNameShowsItsDetails)
 {
-    open(fixture("gui/first.qrl"));
+    open(fixture("first.qrl"));
     frame->listBox->SetSelection(1);
     frame->Raise();
     frame->listBox->SetFocus();
@@ -402,7 +219,7 @@ TEST_F(Window, EnterOnASelectedNameShowsItsDetails)
 // typed text, case-sensitively first; no box opens until Enter.
 TEST_F(Window, TypingSelectsTheFirstNameThatBeginsWithIt)
 {
-    open(fixture("gui/typeahead.qrl"));
+    open(fixture("typeahead.qrl"));
     frame->Raise();
     frame->listBox->SetFocus();
     wxYield();
@@ -448,12 +265,12 @@ TEST_F(Window, HelpBoxesShowTheirFixedTexts)
 
 TEST_F(Window, UndecodableFileIsRefusedWithItsLine)
 {
-    open(fixture("gui/first.qrl"));
-    const Box box = openfailing(fixture("read/utf8-bom-invalid.qrl"));
+    open(fixture("first.qrl"));
+    const Box box = openfailing(fixture("utf8-bom-invalid.qrl"));
     EXPECT_TRUE(box.message.Contains(", line 3:\n")) << box.message;
     EXPECT_TRUE(box.message.Contains("Nothing was read")) << box.message;
     EXPECT_EQ(listed(), (Names{"a", "b"}));
-    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+    EXPECT_EQ(status(), fixture("first.qrl"));
 }
 
 // Run with LANG=C: the narrow encoding is ASCII.
@@ -461,7 +278,7 @@ TEST_F(Window, NonAsciiTextInAsciiLocaleIsRefused)
 {
     if (std::string(std::setlocale(LC_CTYPE, nullptr)) != "C")
         GTEST_SKIP() << "needs LANG=C";
-    const Box box = openfailing(fixture("read/non-ascii.qrl"));
+    const Box box = openfailing(fixture("non-ascii.qrl"));
     EXPECT_TRUE(box.message.Contains("cannot represent")) << box.message;
     EXPECT_TRUE(box.message.Contains(", line 1:")) << box.message;
     EXPECT_TRUE(listed().empty());
@@ -473,7 +290,7 @@ TEST_F(Window, NonAsciiNamesAndValuesShowInAUtf8Locale)
 {
     if (std::string(std::setlocale(LC_CTYPE, nullptr)) == "C")
         GTEST_SKIP() << "needs a UTF-8 locale";
-    open(fixture("read/non-ascii.qrl"));
+    open(fixture("non-ascii.qrl"));
     EXPECT_EQ(listed(), (Names{wxString::FromUTF8("caf\xc3\xa9")}));
     EXPECT_EQ(details(0).message, wxString::FromUTF8("Name: caf\xc3\xa9\nValue: na\xc3\xafve\nType: STRING"));
 }
@@ -485,9 +302,9 @@ TEST_F(Window, UnreadableFileIsReportedByTheToolkitLog)
         command(ID_OPEN);
         wxLog::FlushActive();
     };
-    wxTEST_DIALOG(openandflushlog(), ExpectOpen(fixture("gui")), ExpectBox(box));
+    wxTEST_DIALOG(openandflushlog(), ExpectOpen(wxString(FIXTURE_DIR)), ExpectBox(box));
     EXPECT_TRUE(box.message.Contains("Is a directory")) << box.message;
-    EXPECT_EQ(status(), fixture("gui"));
+    EXPECT_EQ(status(), wxString(FIXTURE_DIR));
 }
 
 // Files no one should write, made once in a scratch folder.
@@ -533,15 +350,15 @@ TEST_F(Window, HostileFilesOpenOrAreRefusedAndTheWindowGoesOn)
 {
     const wxString files[] = {hostile().nuls,
                               "/usr/bin/true",
-                              fixture("read/utf16-lone-surrogate.qrl"),
-                              fixture("read/utf8-bom-invalid.qrl"),
-                              fixture("gui"),
+                              fixture("utf16-lone-surrogate.qrl"),
+                              fixture("utf8-bom-invalid.qrl"),
+                              wxString(FIXTURE_DIR),
                               hostile().chain,
                               hostile().everybyte,
                               hostile().huge};
     for (const wxString& file : files) {
         command(ID_CLOSE);
-        open(fixture("gui/first.qrl"));
+        open(fixture("first.qrl"));
         Box first, second;
         const auto openandflushlog = [this] {
             command(ID_OPEN);
@@ -626,21 +443,21 @@ protected:
 
 TEST_P(FilesAtOnce, OpenInOrderAndAccumulate)
 {
-    openatonce(files({fixture("gui/first.qrl"), fixture("gui/second.qrl")}));
+    openatonce(files({fixture("first.qrl"), fixture("second.qrl")}));
     EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
-    EXPECT_EQ(status(), fixture("gui/second.qrl"));
+    EXPECT_EQ(status(), fixture("second.qrl"));
     EXPECT_EQ(details(0).message, "Name: a\nValue: 2.5\nType: FLOAT");
 }
 
 TEST_P(FilesAtOnce, AProblemShowsItsBoxAndTheNextFileStillOpens)
 {
     Box refused, failed;
-    wxTEST_DIALOG(openatonce(files({fixture("read/utf8-bom-invalid.qrl"), fixture("gui/first.qrl"),
-                                    fixture("gui/third-fails.qrl"), fixture("gui/types.qrl")})),
+    wxTEST_DIALOG(openatonce(files({fixture("utf8-bom-invalid.qrl"), fixture("first.qrl"), fixture("third-fails.qrl"),
+                                    fixture("types.qrl")})),
                   ExpectBox(refused), ExpectBox(failed));
-    EXPECT_TRUE(refused.message.StartsWith(fixture("read/utf8-bom-invalid.qrl") + ", line 3:")) << refused.message;
-    EXPECT_TRUE(failed.message.StartsWith(fixture("gui/third-fails.qrl") + ", line 3:")) << failed.message;
-    EXPECT_EQ(status(), fixture("gui/types.qrl"));
+    EXPECT_TRUE(refused.message.StartsWith(fixture("utf8-bom-invalid.qrl") + ", line 3:")) << refused.message;
+    EXPECT_TRUE(failed.message.StartsWith(fixture("third-fails.qrl") + ", line 3:")) << failed.message;
+    EXPECT_EQ(status(), fixture("types.qrl"));
     EXPECT_EQ(listed().size(), 2u + 2u + 7u);
 }
 
@@ -708,7 +525,7 @@ TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
         text += "integer@v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
     const wxString big = hostile().write("big.qrl", text);
     text = std::string();
-    open(fixture("gui/first.qrl"));
+    open(fixture("first.qrl"));
 
     Box box;
     {
@@ -719,14 +536,14 @@ TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
     EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
     EXPECT_TRUE(box.message.StartsWith(big + ":\nThere is not enough memory to open this file.")) << box.message;
     EXPECT_EQ(listed(), (Names{"a", "b"}));
-    EXPECT_EQ(status(), fixture("gui/first.qrl"));
+    EXPECT_EQ(status(), fixture("first.qrl"));
     const VariableStack& store = *quorlscript::stack();
     ASSERT_GE(store.names.size(), 2u);
     EXPECT_EQ(store.names[0], "a");
     EXPECT_LT(store.names.size(), 2'000'002u);
 
     command(ID_CLOSE);
-    open(fixture("gui/second.qrl"));
+    open(fixture("second.qrl"));
     EXPECT_EQ(listed(), (Names{"c", "a"}));
 }
 
@@ -739,7 +556,7 @@ TEST_F(Window, ExitClosesTheWindow)
 
 TEST_F(Window, SavesAScreenshotWithAFileOpen)
 {
-    open(fixture("gui/types.qrl"));
+    open(fixture("types.qrl"));
     frame->listBox->SetSelection(2);
     frame->Raise();
     for (int i = 0; i < 20; ++i) {

@@ -14,7 +14,7 @@ using Problem = ScriptFile::Problem;
 
 wxString fixture(const char* name)
 {
-    return wxString(FIXTURE_DIR "/read/") + name;
+    return wxString(FIXTURE_DIR "/") + name;
 }
 
 struct Read {

@@ -49,8 +49,8 @@ void expectsame(const wxString& path, const std::string& bytes = {})
 TEST_P(InLocale, AgreesWithTheReferenceOnEveryFixture)
 {
     wxArrayString files;
-    wxDir::GetAllFiles(FIXTURE_DIR, &files);
-    ASSERT_GT(files.size(), 20u);
+    wxDir::GetAllFiles(ALL_SCRIPTS_DIR, &files, "*.qrl");
+    ASSERT_GT(files.size(), 30u);
     for (const wxString& file : files)
         expectsame(file);
     expectsame(FIXTURE_DIR);
