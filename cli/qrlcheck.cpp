@@ -1,13 +1,14 @@
 // qrlcheck: evaluates quorlscript files as the viewer's File > Open does, one
-// after another into one store, and prints every variable.
+// after another into one store, and prints every variable, or the ones asked
+// for.
 #include "narrowtext.h"
+#include "output.h"
 #include "quorlscript.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
 #include "unicode.h"
 #include "version.h"
 
-#include <nlohmann/json.hpp>
 #include <wx/cmdline.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -15,31 +16,41 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-enum Status { evaluated = 0, scripterror = 1, refused = 2 };
+enum Status { evaluated = 0, scripterror = 1, refused = 2, undefined = 3 };
 
-const char* const usage = "Usage: qrlcheck [--json] FILE...\n";
+const char* const usage = "Usage: qrlcheck [-q] [--json] [--get NAME [--type]]... [--color=WHEN] FILE...\n";
 
 const char* const help = "Evaluates quorlscript files in the order given into one store, as successive\n"
                          "File > Open commands of quorlview do, and prints every variable, one a line:\n"
                          "its name, type and value, separated by single spaces. Control characters and\n"
                          "the backslash are escaped as \\n, \\t, \\\\ and \\xNN. A FILE of - is standard input.\n"
                          "\n"
-                         "  --json     print a JSON array of {name, type, type_id, value} instead\n"
-                         "  --help     show this help and exit\n"
-                         "  --version  show the version and exit\n"
+                         "  --json          print a JSON array of {name, type, type_id, value} instead\n"
+                         "  --get NAME      print only that variable's value, as it is held (no escaping),\n"
+                         "                  one newline after it; with --json its object. Give --get\n"
+                         "                  again for more names: each is printed in the order given\n"
+                         "  --type          with --get, print the variable's type instead of its value\n"
+                         "  -q, --quiet     print no variables, only the errors\n"
+                         "  --color=WHEN    colour the errors: auto (on a terminal, unless NO_COLOR is\n"
+                         "                  set; the default), always or never\n"
+                         "  --help          show this help and exit\n"
+                         "  --version       show the version and exit\n"
                          "\n"
                          "Errors go to standard error as FILE:LINE: error: MESSAGE.\n"
                          "Exit status: 0 when every file was evaluated, 1 when a script error occurred,\n"
                          "2 for a usage error, a file that cannot be read, decoded or represented, or\n"
-                         "too little memory to evaluate a file.\n";
+                         "too little memory to evaluate a file, 3 when a name given with --get is not\n"
+                         "defined. When several apply, the highest is returned.\n";
 
 // Keeps the toolkit's own messages off standard error; the reading function
 // still learns the system's reason through its own log chain.
@@ -54,96 +65,30 @@ std::string utf8(const wxString& text)
     return std::string(bytes.data(), bytes.length());
 }
 
-// What the user reads: the engine's bytes in the locale's encoding, with
-// each invalid byte as U+FFFD, written out as UTF-8. In a UTF-8 locale, valid
-// bytes are that already.
-std::string readable(const std::string& bytes)
-{
-    if (isutf8locale() && isvalidutf8(bytes.data(), bytes.size()))
-        return bytes;
-    return utf8(fromnarrow(bytes));
-}
+// Errors in the form compilers use, in their colours when asked for: a bold
+// "FILE:LINE:" and a bold red "error:".
+class Diagnostics {
+public:
+    void usecolour(bool colour) { colour_ = colour; }
 
-// Appends the text with backslashes and control characters escaped.
-void appendescaped(std::string& out, const std::string& text)
-{
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (byte < 0x20 || byte == 0x7F) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        } else
-            out += c;
+    void error(const wxString& path, std::optional<std::uint32_t> line, const std::string& message) const
+    {
+        std::string where = utf8(path);
+        if (line)
+            where += ':' + std::to_string(*line);
+        where += ':';
+        if (colour_)
+            std::cerr << "\033[1m" << where << "\033[0m \033[1;31merror:\033[0m " << message << '\n';
+        else
+            std::cerr << where << " error: " << message << '\n';
     }
-}
 
-// Calls visit(name, type, value) for every variable in store order, the value
-// rendered as the viewer's Data box renders it.
-template <typename Visit>
-void eachvariable(Visit visit)
-{
-    const VariableStack& store = *quorlscript::stack();
-    for (std::size_t i = 0; i < store.names.size(); ++i)
-        visit(store.names[i], store.types[i], quorlscript::context("$" + store.names[i], 0));
-}
+private:
+    bool colour_ = false;
+};
 
-// A million lines are written from one buffer, a megabyte at a time.
-void printlines()
-{
-    constexpr std::size_t chunk = 1 << 20;
-    std::string out;
-    out.reserve(chunk + 4096);
-    eachvariable([&out](const std::string& name, std::int32_t type, const std::string& value) {
-        appendescaped(out, readable(name));
-        out += ' ';
-        out += typetext(type);
-        out += ' ';
-        appendescaped(out, readable(value));
-        out += '\n';
-        if (out.size() >= chunk) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
-    });
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-}
-
-nlohmann::json bytearray(const std::string& bytes)
-{
-    nlohmann::json array = nlohmann::json::array();
-    for (const char c : bytes)
-        array.push_back(static_cast<unsigned char>(c));
-    return array;
-}
-
-void printjson()
-{
-    nlohmann::json out = nlohmann::json::array();
-    eachvariable([&out](const std::string& name, std::int32_t type, const std::string& value) {
-        nlohmann::json entry = {
-            {"name", readable(name)}, {"type", typetext(type)}, {"type_id", type}, {"value", readable(value)}};
-        if (!isvalidutf8(name.data(), name.size()))
-            entry["name_bytes"] = bytearray(name);
-        if (!isvalidutf8(value.data(), value.size()))
-            entry["value_bytes"] = bytearray(value);
-        out.push_back(std::move(entry));
-    });
-    std::cout << out.dump(2) << '\n';
-}
-
-void reporterror(const wxString& path, std::uint32_t line, const std::string& message)
-{
-    std::cerr << utf8(path) << ':' << line << ": error: " << message << '\n';
-}
+Diagnostics diagnostics;
+Readable readable;
 
 // "-" is standard input, named as compilers name it.
 Status readandevaluate(const wxString& argument, const wxString& path)
@@ -153,7 +98,7 @@ Status readandevaluate(const wxString& argument, const wxString& path)
     switch (file.problem) {
     case ScriptFile::Problem::undecodable:
     case ScriptFile::Problem::unrepresentable:
-        reporterror(path, file.line, problemtext(file));
+        diagnostics.error(path, file.line, problemtext(file));
         return refused;
     case ScriptFile::Problem::unreadable:
     case ScriptFile::Problem::none:
@@ -162,11 +107,11 @@ Status readandevaluate(const wxString& argument, const wxString& path)
     // What was read before a read error is evaluated, as the viewer does.
     Status status = evaluated;
     if (file.problem == ScriptFile::Problem::unreadable) {
-        std::cerr << utf8(path) << ": error: " << utf8(file.reason) << '\n';
+        diagnostics.error(path, std::nullopt, utf8(file.reason));
         status = refused;
     }
     if (const auto error = runscript(std::move(file.script))) {
-        reporterror(path, error->line, readable(error->message));
+        diagnostics.error(path, error->line, readable(error->message));
         status = std::max(status, scripterror);
     }
     return status;
@@ -180,7 +125,7 @@ Status check(const wxString& argument)
     try {
         return readandevaluate(argument, path);
     } catch (const std::bad_alloc&) {
-        std::cerr << utf8(path) << ": error: not enough memory to evaluate this file\n";
+        diagnostics.error(path, std::nullopt, "not enough memory to evaluate this file");
         return refused;
     }
 }
@@ -203,12 +148,83 @@ void describecommandline(wxCmdLineParser& parser)
         {wxCMD_LINE_SWITCH, "h", "help", nullptr, wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
         {wxCMD_LINE_SWITCH, nullptr, "version", nullptr, wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_SWITCH, nullptr, "json", nullptr, wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_OPTION, nullptr, "get", nullptr, wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_SWITCH, nullptr, "type", nullptr, wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, "q", "quiet", nullptr, wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_OPTION, nullptr, "color", nullptr, wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE", wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
     parser.SetDesc(options);
     parser.SetSwitchChars("-");
+}
+
+// What the command line asks for, once it has parsed.
+struct Request {
+    std::vector<std::string> names;  // --get, in order, in the engine's bytes
+    Field field = Field::value;
+    bool json = false;
+    bool quiet = false;
+};
+
+// NO_COLOR, when set and not empty, turns colour off unless it is asked for.
+bool colourwanted(const wxString& when)
+{
+    if (when == "always")
+        return true;
+    if (when == "never")
+        return false;
+    const char* nocolor = std::getenv("NO_COLOR");
+    return isatty(STDERR_FILENO) && !(nocolor && *nocolor);
+}
+
+// The names given with --get, in the engine's bytes, or false with a usage
+// error said.
+bool namesasked(const wxCmdLineParser& parser, std::vector<std::string>& names)
+{
+    for (const wxCmdLineArg& arg : parser.GetArguments()) {
+        if (arg.GetKind() != wxCMD_LINE_OPTION || arg.GetLongName() != "get")
+            continue;
+        std::string name;
+        std::uint32_t line = 0;
+        if (!tonarrow(arg.GetStrVal(), name, line)) {
+            std::cerr << "qrlcheck: the name " << utf8(arg.GetStrVal())
+                      << " holds characters that the locale's encoding cannot represent\n";
+            return false;
+        }
+        names.push_back(std::move(name));
+    }
+    return true;
+}
+
+// Prints what was asked for; gives undefined when a name asked for is not in
+// the store.
+Status print(const Request& request)
+{
+    Printer out(stdout);
+    if (request.names.empty()) {
+        if (request.quiet)
+            return evaluated;
+        if (request.json)
+            printjson(out, readable);
+        else
+            printlines(out, readable);
+        return evaluated;
+    }
+    Status status = evaluated;
+    const VariableStack& store = *quorlscript::stack();
+    for (const std::string& name : request.names) {
+        const auto found = std::find(store.names.begin(), store.names.end(), name);
+        if (found == store.names.end()) {
+            std::cerr << "qrlcheck: " << readable(name) << ": not defined\n";
+            status = undefined;
+        } else if (!request.quiet) {
+            printentry(out, readable, static_cast<std::size_t>(found - store.names.begin()), request.field,
+                       request.json);
+        }
+    }
+    return status;
 }
 
 int checkfiles(int argc, char** argv)
@@ -222,6 +238,7 @@ int checkfiles(int argc, char** argv)
     // The toolkit keeps both from here to the end of the process.
     delete wxLog::SetActiveTarget(new SilentLog);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     delete wxMessageOutput::Set(new UsageErrors);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+    readable = Readable();
 
     wxCmdLineParser parser(argc, argv);
     describecommandline(parser);
@@ -239,6 +256,24 @@ int checkfiles(int argc, char** argv)
         std::cout << "qrlcheck (quorlview) " QUORLVIEW_VERSION "\n";
         return evaluated;
     }
+    wxString when = "auto";
+    if (parser.Found("color", &when) && when != "auto" && when != "always" && when != "never") {
+        std::cerr << "qrlcheck: --color takes auto, always or never, not " << utf8(when) << '\n' << usage;
+        return refused;
+    }
+    diagnostics.usecolour(colourwanted(when));
+    Request request;
+    request.json = parser.Found("json");
+    request.quiet = parser.Found("quiet");
+    if (!namesasked(parser, request.names))
+        return refused;
+    if (parser.Found("type")) {
+        if (request.names.empty()) {
+            std::cerr << "qrlcheck: --type needs --get NAME\n" << usage;
+            return refused;
+        }
+        request.field = Field::type;
+    }
     if (parser.GetParamCount() == 0) {
         std::cerr << "qrlcheck: no file given\n" << usage;
         return refused;
@@ -247,11 +282,7 @@ int checkfiles(int argc, char** argv)
     Status status = evaluated;
     for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
         status = std::max(status, check(parser.GetParam(i)));
-    if (parser.Found("json"))
-        printjson();
-    else
-        printlines();
-    return status;
+    return std::max(status, print(request));
 }
 
 }  // namespace

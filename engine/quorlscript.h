@@ -89,6 +89,11 @@ public:
     // and boost::bad_any_cast for a value not held as its type ID says.
     static std::string context(std::string text, std::uint32_t line);
 
+    // The value of store entry i rendered as text, as a reference to it
+    // renders it, without looking its name up; i must be below the store's
+    // size. Throws as context does.
+    static std::string render(std::size_t entry, std::uint32_t line);
+
     // Evaluates a whole script into the store, statement by statement;
     // returns true whenever it returns. The first failing statement ends it
     // with an exception, and the variables defined before that statement stay:
@@ -114,5 +119,4 @@ private:
     static void define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type);
     static Statement parse(std::string_view text, std::uint32_t line);
     static void run(const Statement& statement);
-    static std::string render(std::size_t entry, std::uint32_t line);
 };

@@ -1,6 +1,7 @@
 // The built qrlcheck binary: standard output, standard error and exit status,
 // case by case, the cases kept as files in cases/. It runs in that folder, so
 // paths in its messages are short.
+#include "output.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +68,12 @@ Outcome qrlcheck_limited(const std::string& args)
 
 // A case is a NAME.status file in the cases folder, with the expected exit
 // status; beside it NAME.out and NAME.err hold the expected standard output
-// and error (none: empty), and NAME.args the command line, run in that folder
-// by the shell (none: NAME.qrl).
+// and error (none: empty), NAME.args the command line, run in that folder by
+// the shell (none: NAME.qrl), and NAME.lang the locale (none: C.UTF-8).
 struct Case {
     std::string name;
     std::string args;
+    std::string lang;
     std::string out;
     std::string err;
     int status = 0;
@@ -101,6 +103,7 @@ std::vector<Case> cases()
         Case c;
         c.name = stem;
         c.args = std::filesystem::exists(beside(".args")) ? trimmed(slurp(beside(".args"))) : stem + ".qrl";
+        c.lang = std::filesystem::exists(beside(".lang")) ? trimmed(slurp(beside(".lang"))) : "C.UTF-8";
         c.out = slurp(beside(".out"));
         c.err = slurp(beside(".err"));
         c.status = std::stoi(slurp(beside(".status")));
@@ -115,7 +118,7 @@ class Qrlcheck : public ::testing::TestWithParam<Case> {};
 TEST_P(Qrlcheck, PrintsReportsAndExits)
 {
     const Case& c = GetParam();
-    const Outcome run = qrlcheck(c.args);
+    const Outcome run = qrlcheck(c.args, c.lang.c_str());
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);
@@ -130,6 +133,34 @@ std::string testname(const ::testing::TestParamInfo<Case>& tested)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Qrlcheck, ::testing::ValuesIn(cases()), testname);
+
+// On a terminal the errors come in the compilers' colours, unless NO_COLOR
+// is set (and not empty); --color=always colours them even then. The
+// terminal is script(1)'s.
+TEST(QrlcheckColour, OnATerminalUnlessNoColor)
+{
+    const std::string onterminal = "script -qec \"'" QRLCHECK_PATH "' fails-at-2.qrl\" /dev/null";
+    const auto coloured = [](const Outcome& run) { return run.out.find("\033[1;31merror:") != std::string::npos; };
+    EXPECT_TRUE(coloured(run("env", onterminal))) << run("env", onterminal).out;
+    EXPECT_FALSE(coloured(run("env", "NO_COLOR=1 " + onterminal)));
+    EXPECT_TRUE(coloured(run("env", "NO_COLOR= " + onterminal)));
+    const std::string always = "script -qec \"'" QRLCHECK_PATH "' --color=always fails-at-2.qrl\" /dev/null";
+    EXPECT_TRUE(coloured(run("env", "NO_COLOR=1 " + always)));
+}
+
+// The JSON form escapes strings exactly as nlohmann::json does: every ASCII
+// character alone, and text with multi-byte characters.
+TEST(QrlcheckJson, EscapesAsNlohmannJsonDoes)
+{
+    std::vector<std::string> texts = {"", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "a\"b\\c\n\x7f"};
+    for (int c = 0; c < 0x80; ++c)
+        texts.emplace_back(1, static_cast<char>(c));
+    for (const std::string& text : texts) {
+        std::string ours;
+        appendjsonstring(ours, text);
+        EXPECT_EQ(ours, nlohmann::json(text).dump()) << nlohmann::json(text).dump();
+    }
+}
 
 TEST(QrlcheckVersion, NamesTheProjectsVersion)
 {
@@ -176,7 +207,8 @@ TEST(QrlcheckHelp, NamesEveryOptionAndTheExitStatuses)
 {
     const Outcome run = qrlcheck("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* text : {"--json", "--version", "FILE:LINE: error:", "Exit status"})
+    for (const char* text : {"--json", "--get NAME", "--type", "--quiet", "--color=WHEN", "NO_COLOR", "--version",
+                             "FILE:LINE: error:", "Exit status", "3 when"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 

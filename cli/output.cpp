@@ -1,0 +1,238 @@
+#include "output.h"
+
+#include "narrowtext.h"
+#include "quorlscript.h"
+#include "scriptrun.h"
+#include "unicode.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isascii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool needsescape(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || c == '\\';
+}
+
+constexpr char hexdigits[] = "0123456789abcdef";
+
+// Appends the bytes as readable text through add, without a copy when they
+// pass as they are.
+template <typename Add>
+void appendreadable(std::string& out, const Readable& readable, const std::string& bytes, Add add)
+{
+    if (readable.passes(bytes))
+        add(out, bytes);
+    else
+        add(out, readable(bytes));
+}
+
+void appendbytearray(std::string& out, std::string_view bytes, const char* indent)
+{
+    out += "[\n";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i)
+            out += ",\n";
+        out += indent;
+        out += "    ";
+        out += std::to_string(static_cast<unsigned char>(bytes[i]));
+    }
+    out += '\n';
+    out += indent;
+    out += "  ]";
+}
+
+// One variable as a JSON object, its fields in nlohmann::json's order (by
+// key), each line after the first starting with indent.
+void appendjsonobject(std::string& out, const Readable& readable, std::size_t entry, const char* indent)
+{
+    const VariableStack& store = *quorlscript::stack();
+    const std::string& name = store.names[entry];
+    const std::string value = quorlscript::render(entry, 0);
+    const auto field = [&](const char* key) {
+        out += indent;
+        out += "  \"";
+        out += key;
+        out += "\": ";
+    };
+    out += "{\n";
+    field("name");
+    appendreadable(out, readable, name, appendjsonstring);
+    if (!isvalidutf8(name.data(), name.size())) {
+        out += ",\n";
+        field("name_bytes");
+        appendbytearray(out, name, indent);
+    }
+    out += ",\n";
+    field("type");
+    appendjsonstring(out, typetext(store.types[entry]));
+    out += ",\n";
+    field("type_id");
+    out += std::to_string(store.types[entry]);
+    out += ",\n";
+    field("value");
+    appendreadable(out, readable, value, appendjsonstring);
+    if (!isvalidutf8(value.data(), value.size())) {
+        out += ",\n";
+        field("value_bytes");
+        appendbytearray(out, value, indent);
+    }
+    out += '\n';
+    out += indent;
+    out += '}';
+}
+
+}  // namespace
+
+Readable::Readable() : utf8locale_(isutf8locale()) {}
+
+bool Readable::passes(std::string_view bytes) const
+{
+    return isascii(bytes) || (utf8locale_ && isvalidutf8(bytes.data(), bytes.size()));
+}
+
+std::string Readable::operator()(const std::string& bytes) const
+{
+    if (passes(bytes))
+        return bytes;
+    // The buffer may point into the string it came from: keep that alive.
+    const wxString shown = fromnarrow(bytes);
+    const wxScopedCharBuffer converted = shown.utf8_str();
+    return std::string(converted.data(), converted.length());
+}
+
+void appendescaped(std::string& out, std::string_view text)
+{
+    for (auto plain = text.begin(); plain != text.end();) {
+        const auto special = std::find_if(plain, text.end(), needsescape);
+        out.append(plain, special);
+        if (special == text.end())
+            break;
+        const auto byte = static_cast<unsigned char>(*special);
+        if (*special == '\\')
+            out += "\\\\";
+        else if (*special == '\n')
+            out += "\\n";
+        else if (*special == '\t')
+            out += "\\t";
+        else {
+            out += "\\x";
+            out += hexdigits[byte >> 4];
+            out += hexdigits[byte & 0xF];
+        }
+        plain = special + 1;
+    }
+}
+
+void appendjsonstring(std::string& out, std::string_view utf8)
+{
+    out += '"';
+    for (auto plain = utf8.begin(); plain != utf8.end();) {
+        const auto special = std::find_if(plain, utf8.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+        });
+        out.append(plain, special);
+        if (special == utf8.end())
+            break;
+        switch (*special) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u00";
+            out += hexdigits[static_cast<unsigned char>(*special) >> 4];
+            out += hexdigits[static_cast<unsigned char>(*special) & 0xF];
+            break;
+        }
+        plain = special + 1;
+    }
+    out += '"';
+}
+
+Printer::Printer(std::FILE* to) : to_(to)
+{
+    text_.reserve((1 << 20) + 4096);
+}
+
+Printer::~Printer()
+{
+    std::fwrite(text_.data(), 1, text_.size(), to_);
+    std::fflush(to_);
+}
+
+void Printer::written()
+{
+    if (text_.size() >= (1 << 20)) {
+        std::fwrite(text_.data(), 1, text_.size(), to_);
+        text_.clear();
+    }
+}
+
+void printlines(Printer& out, const Readable& readable)
+{
+    const VariableStack& store = *quorlscript::stack();
+    for (std::size_t i = 0; i < store.names.size(); ++i) {
+        std::string& text = out.text();
+        appendreadable(text, readable, store.names[i], appendescaped);
+        text += ' ';
+        text += typetext(store.types[i]);
+        text += ' ';
+        appendreadable(text, readable, quorlscript::render(i, 0), appendescaped);
+        text += '\n';
+        out.written();
+    }
+}
+
+void printjson(Printer& out, const Readable& readable)
+{
+    const std::size_t count = quorlscript::stack()->names.size();
+    if (count == 0) {
+        out.text() += "[]\n";
+        return;
+    }
+    out.text() += "[\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string& text = out.text();
+        text += i ? ",\n  " : "  ";
+        appendjsonobject(text, readable, i, "  ");
+        out.written();
+    }
+    out.text() += "\n]\n";
+}
+
+void printentry(Printer& out, const Readable& readable, std::size_t entry, Field field, bool json)
+{
+    std::string& text = out.text();
+    if (json)
+        appendjsonobject(text, readable, entry, "");
+    else if (field == Field::type)
+        text += typetext(quorlscript::stack()->types[entry]);
+    else
+        text += quorlscript::render(entry, 0);
+    text += '\n';
+    out.written();
+}

@@ -1,0 +1,62 @@
+// What qrlcheck prints: every variable as a line of text or as an object of
+// a JSON array, or one variable's value, written as it goes through one
+// buffer, a megabyte at a time.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// The engine's bytes as the user reads them, written as UTF-8: each
+// character in the locale's encoding, each invalid byte as U+FFFD. ASCII, and
+// valid UTF-8 in a UTF-8 locale, are that already and pass as they are.
+class Readable {
+public:
+    Readable();  // reads the C library's current LC_CTYPE locale
+    bool passes(std::string_view bytes) const;
+    std::string operator()(const std::string& bytes) const;
+
+private:
+    bool utf8locale_;
+};
+
+// Appends the text with backslashes and control characters escaped (\n, \t,
+// \\ and \xNN), as the text form prints names and values.
+void appendescaped(std::string& out, std::string_view text);
+
+// Appends the UTF-8 text as a JSON string, escaped exactly as nlohmann::json
+// escapes it (\", \\, \b, \f, \n, \r, \t, other control characters as \u00XX;
+// everything else as it is).
+void appendjsonstring(std::string& out, std::string_view utf8);
+
+// Bytes for a stream, written a megabyte at a time and at the end.
+class Printer {
+public:
+    explicit Printer(std::FILE* to);
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // Append to this, then call written.
+    std::string& text() { return text_; }
+    void written();
+
+private:
+    std::FILE* to_;
+    std::string text_;
+};
+
+// Every variable in store order, a line each: name, type and value, escaped,
+// separated by single spaces.
+void printlines(Printer& out, const Readable& readable);
+
+// Every variable in store order as a JSON array of {name, type, type_id,
+// value} objects, with name_bytes and value_bytes beside a name or value that
+// is not UTF-8, laid out as nlohmann::json's dump(2) lays it out.
+void printjson(Printer& out, const Readable& readable);
+
+// What --get prints for store entry i: its value as it is held, or its type
+// name, one newline after it; or, as JSON, its object alone.
+enum class Field { value, type };
+void printentry(Printer& out, const Readable& readable, std::size_t entry, Field field, bool json);
