@@ -6,18 +6,70 @@
 #include "unicode.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-bool isascii(std::string_view bytes)
+constexpr std::uint64_t ones = 0x0101010101010101ULL;
+constexpr std::uint64_t highbits = 0x8080808080808080ULL;
+
+std::uint64_t load(const char* p)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
 
+// Whether any of the word's eight bytes is below n (n at most 0x80), or is c.
+bool hasbelow(std::uint64_t word, unsigned n)
+{
+    return ((word - ones * n) & ~word & highbits) != 0;
+}
+bool hasbyte(std::uint64_t word, unsigned char c)
+{
+    const std::uint64_t x = word ^ (ones * c);
+    return ((x - ones) & ~x & highbits) != 0;
+}
+
+// Where the first byte that matches stands, or the end: eight bytes at a time
+// while no byte of them can match, then one at a time. Names and values are
+// mostly plain, so most of them are passed over word by word.
+template <typename WordMatches, typename ByteMatches>
+std::string_view::const_iterator findspecial(std::string_view text, std::string_view::const_iterator from,
+                                             WordMatches wordmatches, ByteMatches bytematches)
+{
+    auto at = from;
+    while (text.end() - at >= 8 && !wordmatches(load(&*at)))
+        at += 8;
+    return std::find_if(at, text.end(), bytematches);
+}
+
+bool isascii(std::string_view bytes)
+{
+    const auto word = [](std::uint64_t w) { return (w & highbits) != 0; };
+    const auto byte = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    return findspecial(bytes, bytes.begin(), word, byte) == bytes.end();
+}
+
+// The bytes the text form escapes: control characters and the backslash.
 bool needsescape(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F || c == '\\';
+}
+bool wordneedsescape(std::uint64_t word)
+{
+    return hasbelow(word, 0x20) || hasbyte(word, 0x7F) || hasbyte(word, '\\');
+}
+
+// The bytes a JSON string escapes.
+bool needsjsonescape(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+}
+bool wordneedsjsonescape(std::uint64_t word)
+{
+    return hasbelow(word, 0x20) || hasbyte(word, '"') || hasbyte(word, '\\');
 }
 
 constexpr char hexdigits[] = "0123456789abcdef";
@@ -110,7 +162,7 @@ std::string Readable::operator()(const std::string& bytes) const
 void appendescaped(std::string& out, std::string_view text)
 {
     for (auto plain = text.begin(); plain != text.end();) {
-        const auto special = std::find_if(plain, text.end(), needsescape);
+        const auto special = findspecial(text, plain, wordneedsescape, needsescape);
         out.append(plain, special);
         if (special == text.end())
             break;
@@ -134,9 +186,7 @@ void appendjsonstring(std::string& out, std::string_view utf8)
 {
     out += '"';
     for (auto plain = utf8.begin(); plain != utf8.end();) {
-        const auto special = std::find_if(plain, utf8.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
-        });
+        const auto special = findspecial(utf8, plain, wordneedsjsonescape, needsjsonescape);
         out.append(plain, special);
         if (special == utf8.end())
             break;
