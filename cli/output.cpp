@@ -6,6 +6,7 @@
 #include "unicode.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -100,49 +101,55 @@ void appendbytearray(std::string& out, std::string_view bytes, const char* inden
     out += "  ]";
 }
 
-// One variable as a JSON object, its fields in nlohmann::json's order (by
-// key), each line after the first starting with indent.
-void appendjsonobject(std::string& out, const Readable& readable, std::size_t entry, const char* indent)
+// The fixed text between the values of one variable's JSON object, for
+// objects whose lines after the first start with indent: its fields in
+// nlohmann::json's order (by key), as its dump(2) lays them out.
+struct JsonLayout {
+    explicit JsonLayout(const std::string& lead)
+        : indent(lead),
+          name("{\n" + lead + "  \"name\": "),
+          namebytes(",\n" + lead + "  \"name_bytes\": "),
+          type(",\n" + lead + "  \"type\": \""),
+          typeid_(",\n" + lead + "  \"type_id\": "),
+          value(",\n" + lead + "  \"value\": "),
+          valuebytes(",\n" + lead + "  \"value_bytes\": "),
+          end("\n" + lead + "}")
+    {
+    }
+    std::string indent, name, namebytes, type, typeid_, value, valuebytes, end;
+};
+
+void appendjsonobject(std::string& out, const Readable& readable, std::size_t entry, const JsonLayout& layout)
 {
     const VariableStack& store = *quorlscript::stack();
     const std::string& name = store.names[entry];
     const std::string value = quorlscript::render(entry, 0);
-    const auto field = [&](const char* key) {
-        out += indent;
-        out += "  \"";
-        out += key;
-        out += "\": ";
-    };
-    out += "{\n";
-    field("name");
+    out += layout.name;
     appendreadable(out, readable, name, appendjsonstring);
     if (!isvalidutf8(name.data(), name.size())) {
-        out += ",\n";
-        field("name_bytes");
-        appendbytearray(out, name, indent);
+        out += layout.namebytes;
+        appendbytearray(out, name, layout.indent.c_str());
     }
-    out += ",\n";
-    field("type");
-    appendjsonstring(out, typetext(store.types[entry]));
-    out += ",\n";
-    field("type_id");
-    out += std::to_string(store.types[entry]);
-    out += ",\n";
-    field("value");
+    out += layout.type;
+    out += typetext(store.types[entry]);  // a plain word: nothing to escape
+    out += '"';
+    out += layout.typeid_;
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, store.types[entry]).ptr);
+    out += layout.value;
     appendreadable(out, readable, value, appendjsonstring);
     if (!isvalidutf8(value.data(), value.size())) {
-        out += ",\n";
-        field("value_bytes");
-        appendbytearray(out, value, indent);
+        out += layout.valuebytes;
+        appendbytearray(out, value, layout.indent.c_str());
     }
-    out += '\n';
-    out += indent;
-    out += '}';
+    out += layout.end;
 }
 
 }  // namespace
 
-Readable::Readable() : utf8locale_(isutf8locale()) {}
+Readable::Readable() : utf8locale_(isutf8locale())
+{
+}
 
 bool Readable::passes(std::string_view bytes) const
 {
@@ -264,11 +271,12 @@ void printjson(Printer& out, const Readable& readable)
         out.text() += "[]\n";
         return;
     }
+    const JsonLayout layout("  ");
     out.text() += "[\n";
     for (std::size_t i = 0; i < count; ++i) {
         std::string& text = out.text();
         text += i ? ",\n  " : "  ";
-        appendjsonobject(text, readable, i, "  ");
+        appendjsonobject(text, readable, i, layout);
         out.written();
     }
     out.text() += "\n]\n";
@@ -278,7 +286,7 @@ void printentry(Printer& out, const Readable& readable, std::size_t entry, Field
 {
     std::string& text = out.text();
     if (json)
-        appendjsonobject(text, readable, entry, "");
+        appendjsonobject(text, readable, entry, JsonLayout(""));
     else if (field == Field::type)
         text += typetext(quorlscript::stack()->types[entry]);
     else

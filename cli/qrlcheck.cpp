@@ -227,6 +227,22 @@ Status print(const Request& request)
     return status;
 }
 
+// Ends the process once everything is printed: freeing a million variables
+// one by one takes longer than printing them did, and the system takes the
+// memory back whole. Under AddressSanitizer the process ends as usual, so
+// that its leak checker still looks at everything.
+int exitnow(Status status)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return status;
+#else
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
+
 int checkfiles(int argc, char** argv)
 {
     std::setlocale(LC_CTYPE, "");
@@ -282,7 +298,7 @@ int checkfiles(int argc, char** argv)
     Status status = evaluated;
     for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
         status = std::max(status, check(parser.GetParam(i)));
-    return std::max(status, print(request));
+    return exitnow(std::max(status, print(request)));
 }
 
 }  // namespace
