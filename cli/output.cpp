@@ -124,9 +124,10 @@ void appendjsonobject(std::string& out, const Readable& readable, std::size_t en
     const VariableStack& store = *quorlscript::stack();
     const std::string& name = store.names[entry];
     const std::string value = quorlscript::render(entry, 0);
+    const bool namevalid = isvalidutf8(name.data(), name.size());
     out += layout.name;
-    appendreadable(out, readable, name, appendjsonstring);
-    if (!isvalidutf8(name.data(), name.size())) {
+    appendjsonstring(out, readable.passes(name, namevalid) ? std::string_view(name) : readable(name));
+    if (!namevalid) {
         out += layout.namebytes;
         appendbytearray(out, name, layout.indent.c_str());
     }
@@ -136,9 +137,10 @@ void appendjsonobject(std::string& out, const Readable& readable, std::size_t en
     out += layout.typeid_;
     char digits[16];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, store.types[entry]).ptr);
+    const bool valuevalid = isvalidutf8(value.data(), value.size());
     out += layout.value;
-    appendreadable(out, readable, value, appendjsonstring);
-    if (!isvalidutf8(value.data(), value.size())) {
+    appendjsonstring(out, readable.passes(value, valuevalid) ? std::string_view(value) : readable(value));
+    if (!valuevalid) {
         out += layout.valuebytes;
         appendbytearray(out, value, layout.indent.c_str());
     }
@@ -156,6 +158,11 @@ bool Readable::passes(std::string_view bytes) const
     return isascii(bytes) || (utf8locale_ && isvalidutf8(bytes.data(), bytes.size()));
 }
 
+bool Readable::passes(std::string_view bytes, bool validutf8) const
+{
+    return utf8locale_ ? validutf8 : isascii(bytes);
+}
+
 std::string Readable::operator()(const std::string& bytes) const
 {
     if (passes(bytes))
@@ -169,8 +176,10 @@ std::string Readable::operator()(const std::string& bytes) const
 void appendescaped(std::string& out, std::string_view text)
 {
     for (auto plain = text.begin(); plain != text.end();) {
-        const auto special = findspecial(text, plain, wordneedsescape, needsescape);
-        out.append(plain, special);
+        const auto special = findspecial(
+            text, plain, [](std::uint64_t word) { return wordneedsescape(word); },
+            [](char c) { return needsescape(c); });
+        out.append(&*plain, static_cast<std::size_t>(special - plain));
         if (special == text.end())
             break;
         const auto byte = static_cast<unsigned char>(*special);
@@ -193,8 +202,10 @@ void appendjsonstring(std::string& out, std::string_view utf8)
 {
     out += '"';
     for (auto plain = utf8.begin(); plain != utf8.end();) {
-        const auto special = findspecial(utf8, plain, wordneedsjsonescape, needsjsonescape);
-        out.append(plain, special);
+        const auto special = findspecial(
+            utf8, plain, [](std::uint64_t word) { return wordneedsjsonescape(word); },
+            [](char c) { return needsjsonescape(c); });
+        out.append(&*plain, static_cast<std::size_t>(special - plain));
         if (special == utf8.end())
             break;
         switch (*special) {

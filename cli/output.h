@@ -15,6 +15,8 @@ class Readable {
 public:
     Readable();  // reads the C library's current LC_CTYPE locale
     bool passes(std::string_view bytes) const;
+    // The same, for bytes already known to be valid UTF-8 or not.
+    bool passes(std::string_view bytes, bool validutf8) const;
     std::string operator()(const std::string& bytes) const;
 
 private:
