@@ -28,16 +28,20 @@ void prepare(wxListBox* list)
 
 namespace {
 
-void appendfrom(wxListBox* list, std::size_t first, std::size_t count, const NameAt& name)
+void appendfrom(wxListBox* list, std::size_t first, std::size_t count, const NameAt& name,
+                const BetweenBatches& between)
 {
     constexpr std::size_t batch = 8192;
     wxArrayString names;
     names.reserve(batch);
     for (std::size_t start = first; start < count; start += batch) {
         names.clear();
-        for (std::size_t i = start; i < std::min(count, start + batch); ++i)
+        const std::size_t end = std::min(count, start + batch);
+        for (std::size_t i = start; i < end; ++i)
             names.push_back(name(i));
         list->Append(names);
+        if (between && !between(end))
+            return;
     }
 }
 
@@ -67,7 +71,7 @@ private:
 
 }  // namespace
 
-void append(wxListBox* list, std::size_t count, const NameAt& name)
+void append(wxListBox* list, std::size_t count, const NameAt& name, const BetweenBatches& between)
 {
     const std::size_t first = list->GetCount();
     if (first >= count)
@@ -75,7 +79,7 @@ void append(wxListBox* list, std::size_t count, const NameAt& name)
 #ifdef __WXGTK__
     const DetachedModel detached(list);
 #endif
-    appendfrom(list, first, count, name);
+    appendfrom(list, first, count, name, between);
 }
 
 #ifdef __WXGTK__

@@ -16,7 +16,10 @@ using NameAt = std::function<wxString(std::size_t i)>;
 // already holds: rows 0 to n-1 are taken to show names 0 to n-1. The names are
 // converted a batch at a time, so no second copy of them all is held beside
 // the list's own.
-void append(wxListBox* list, std::size_t count, const NameAt& name);
+// between, when given, is called after each batch with the number of rows
+// listed so far; when it returns false, listing stops there.
+using BetweenBatches = std::function<bool(std::size_t listed)>;
+void append(wxListBox* list, std::size_t count, const NameAt& name, const BetweenBatches& between = {});
 
 // Finds the row of the first name that begins with text the user typed
 // (UTF-8), or gives -1.

@@ -2,6 +2,7 @@
 
 #include "namelist.h"
 #include "narrowtext.h"
+#include "opening.h"
 #include "quorlscript.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -180,6 +183,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     Bind(wxEVT_MENU, &MainFrame::OnExit, this, ID_EXIT);
     Bind(wxEVT_MENU, &MainFrame::OnDatatypes, this, ID_DATATYPES);
     Bind(wxEVT_MENU, &MainFrame::OnAbout, this, ID_ABOUT);
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseWindow, this);
 
     SetMenuBar(menuBar);
 
@@ -210,33 +214,6 @@ void showerror(const wxString& message)
     wxMessageBox(message, "Error", wxOK | wxICON_ERROR);
 }
 
-// What the user reads when a file is refused before evaluation, or nothing
-// when its script text can be evaluated. (A file that cannot be read is
-// reported by the toolkit's log, and what was read is evaluated.)
-wxString refusal(const wxString& path, const ScriptFile& file)
-{
-    wxString problem = wxString::FromUTF8(problemtext(file));
-    if (problem.empty())
-        return {};
-    problem[0] = wxToupper(problem[0]);
-    return wxString::Format("%s, line %u:\n%s.\n\nNothing was read from this file.", path, file.line, problem);
-}
-
-wxString scripterror(const wxString& path, const ScriptError& error)
-{
-    return wxString::Format("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. "
-                            "They are listed after the next file that opens without error.",
-                            path, error.line, fromnarrow(error.message));
-}
-
-wxString outofmemory(const wxString& path)
-{
-    return wxString::Format("%s:\nThere is not enough memory to open this file.\n\n"
-                            "The variables defined before the statement that needed more were kept. "
-                            "They are listed after the next file that opens without error.",
-                            path);
-}
-
 wxString notenoughmemorytolist()
 {
     return "There is not enough memory to list every variable. "
@@ -260,6 +237,8 @@ wxString shortened(const wxString& text)
 
 void MainFrame::OnOpen(wxCommandEvent&)
 {
+    if (opening_)
+        return;
     wxFileDialog dialog(this, "Open quorlscript file", "", "", "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) {
@@ -271,54 +250,94 @@ void MainFrame::OnOpen(wxCommandEvent&)
 
 void MainFrame::openfiles(const wxArrayString& paths)
 {
-    for (const wxString& path : paths)
+    for (const wxString& path : paths) {
+        if (closerequested_)
+            break;
         openfile(path);
-}
-
-namespace {
-
-// Reads and evaluates the file; gives what the user reads when that failed,
-// or nothing. Running out of memory is reported like a script error: by the
-// time the box shows, the file's text and whatever the failing statement held
-// are freed, and the variables defined before it stay in the store.
-wxString readandevaluate(const wxString& path)
-{
-    wxBusyCursor busy;
-    try {
-        ScriptFile file = readscript(path);
-        wxString failure = refusal(path, file);
-        if (failure.empty()) {
-            if (const auto error = runscript(std::move(file.script)))
-                failure = scripterror(path, *error);
-        }
-        return failure;
-    } catch (const std::bad_alloc&) {
-        return outofmemory(path);
     }
 }
 
-}  // namespace
+// While a file opens, the window answers and repaints, but its commands wait:
+// the menus and the list are disabled, and each handler that touches the store
+// or opens a file returns at once. Closing the window stops the open and then
+// ends the program.
+class MainFrame::OpeningScope {
+public:
+    explicit OpeningScope(MainFrame& frame) : frame_(frame)
+    {
+        frame_.opening_ = true;
+        frame_.stopopen_ = false;
+        enable(false);
+    }
+    ~OpeningScope()
+    {
+        enable(true);
+        frame_.opening_ = false;
+    }
+    OpeningScope(const OpeningScope&) = delete;
+    OpeningScope& operator=(const OpeningScope&) = delete;
+
+private:
+    void enable(bool enabled)
+    {
+        wxMenuBar* menus = frame_.GetMenuBar();
+        for (std::size_t i = 0; i < menus->GetMenuCount(); ++i)
+            menus->EnableTop(i, enabled);
+        frame_.listBox->Enable(enabled);
+    }
+
+    MainFrame& frame_;
+};
 
 bool MainFrame::openfile(const wxString& path)
 {
-    if (const wxString failure = readandevaluate(path); !failure.empty()) {
-        showerror(failure);
+    if (opening_ || closerequested_)
+        return false;
+    bool listed = false;
+    {
+        const OpeningScope scope(*this);
+        auto progress = std::make_unique<OpenProgress>(this, path, progressdelayms);
+        OpenOutcome outcome;
+        {
+            wxBusyCursor busy;
+            outcome = readandevaluate(path, *progress, stopopen_);
+        }
+        if (!closerequested_ && !outcome.failure.empty()) {
+            progress.reset();
+            showerror(outcome.failure);
+        } else if (!closerequested_) {
+            SetStatusText(path, 0);
+            listnewnames(*progress);
+            listed = true;
+        }
+    }
+    if (closerequested_) {
+        Close(true);
         return false;
     }
-    SetStatusText(path, 0);
-    listnewnames();
-    return true;
+    return listed;
 }
 
 // Names already listed stay: a redefinition keeps its entry's name and
-// place, so only the entries the store gained since need a row. Should
-// memory run out while listing, the rows listed so far still stand for the
-// store's first entries, in order.
-void MainFrame::listnewnames()
+// place, so only the entries the store gained since need a row. They are
+// listed a batch at a time, the window answering between batches; once
+// listing has begun, the open completes (closing the window still ends it).
+// Should memory run out while listing, the rows listed so far still stand for
+// the store's first entries, in order.
+void MainFrame::listnewnames(OpenProgress& progress)
 {
+    progress.nocancel();
     const VariableStack& store = *quorlscript::stack();
+    const std::size_t count = store.names.size();
+    const auto between = [this, &progress, count](std::size_t listed) {
+        progress.answer(wxString::Format("Listing the names: %zu of %zu", listed, count),
+                        count ? static_cast<int>(1000.0 * static_cast<double>(listed) / static_cast<double>(count))
+                              : 1000);
+        return !closerequested_;
+    };
     try {
-        append(listBox, store.names.size(), [&store](std::size_t i) { return fromnarrow(store.names[i]); });
+        append(
+            listBox, count, [&store](std::size_t i) { return fromnarrow(store.names[i]); }, between);
     } catch (const std::bad_alloc&) {
         showerror(notenoughmemorytolist());
     }
@@ -326,6 +345,8 @@ void MainFrame::listnewnames()
 
 void MainFrame::OnClose(wxCommandEvent&)
 {
+    if (opening_)
+        return;
     listBox->Clear();
     quorlscript::clear();
     SetStatusText("No file", 0);
@@ -336,8 +357,23 @@ void MainFrame::OnExit(wxCommandEvent&)
     Close(true);
 }
 
+void MainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    // The open under way stops at its next step and then closes the window.
+    if (opening_) {
+        closerequested_ = true;
+        stopopen_ = true;
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
 void MainFrame::OnDoubleClick(wxCommandEvent&)
 {
+    if (opening_)
+        return;
     const int selection = listBox->GetSelection();
     const VariableStack& store = *quorlscript::stack();
     if (selection == wxNOT_FOUND || static_cast<std::size_t>(selection) >= store.names.size())

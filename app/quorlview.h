@@ -6,7 +6,10 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 
+#include <atomic>
 #include <optional>
+
+class OpenProgress;
 
 class quorlview : public wxApp {
 public:
@@ -53,9 +56,20 @@ public:
     // Opens each file in order as File > Open with that file does: a refused
     // file or a script error shows its box, and the next file still opens.
     void openfiles(const wxArrayString& paths);
-    // Reads, evaluates and lists one file; false when a box reported a problem.
+    // Reads, evaluates and lists one file; false when a box reported a problem
+    // or the window was closed meanwhile.
     bool openfile(const wxString& path);
 
+    // How long an open goes on before its progress shows (milliseconds).
+    long progressdelayms = 500;
+
 private:
-    void listnewnames();
+    class OpeningScope;
+
+    void OnCloseWindow(wxCloseEvent& event);
+    void listnewnames(OpenProgress& progress);
+
+    bool opening_ = false;
+    bool closerequested_ = false;
+    std::atomic<bool> stopopen_{false};
 };

@@ -470,6 +470,16 @@ void quorlscript::run(const Statement& statement)
 
 bool quorlscript::eval(std::string script)
 {
+    return eval(std::move(script), Progress());
+}
+
+bool quorlscript::eval(std::string script, const Progress& goon)
+{
+    // How many statements run between two calls of goon: often enough for a
+    // window to show progress several times a second, seldom enough to cost
+    // nothing.
+    constexpr std::size_t statementsbetweencalls = 4096;
+    std::size_t statements = 0;
     std::uint32_t line = 1;
     lastline = line;
     makeroomfor(script);
@@ -498,6 +508,9 @@ bool quorlscript::eval(std::string script)
     for (std::size_t i = 0; queue[i].kind != Statement::Kind::end; i = (i + 1) % ahead) {
         lastline = queue[i].line;
         run(queue[i]);
+        if (goon && ++statements % statementsbetweencalls == 0 &&
+            !goon(static_cast<std::size_t>(begin - script.data())))
+            return false;
         queue[i] = next();
         if (queue[i].kind == Statement::Kind::definition)
             nameindex.prefetch(queue[i].hash);

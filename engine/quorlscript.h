@@ -5,6 +5,7 @@
 #include <boost/any.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,15 @@ public:
     // - std::bad_alloc when memory runs out.
     // For all but QRL_EXCEPTION, errorline() gives the statement's line.
     static bool eval(std::string script);
+
+    // The same, telling goon every few thousand statements about how many
+    // bytes of the script have been cut into statements. When goon returns
+    // false, evaluation stops after the statement that ran last and eval
+    // returns false: the variables defined so far stay in the store, and
+    // errorline() gives that statement's line. goon runs on the calling
+    // thread and must not touch the store.
+    using Progress = std::function<bool(std::size_t done)>;
+    static bool eval(std::string script, const Progress& goon);
 
     // The line of the statement that the last eval call was handling when it
     // ended: after an exception left eval, the line that a QRL_EXCEPTION for

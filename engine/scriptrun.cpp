@@ -47,9 +47,14 @@ const char* typetext(std::int32_t type)
 
 std::optional<ScriptError> runscript(std::string script)
 {
+    return runscript(std::move(script), quorlscript::Progress());
+}
+
+std::optional<ScriptError> runscript(std::string script, const quorlscript::Progress& goon)
+{
     using Kind = ScriptError::Kind;
     try {
-        quorlscript::eval(std::move(script));
+        quorlscript::eval(std::move(script), goon);
         return std::nullopt;
     } catch (const QRL_EXCEPTION& e) {
         return classified(Kind::script, e.what(), e.line());

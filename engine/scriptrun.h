@@ -3,6 +3,8 @@
 // plain words), the tests and the fuzzers.
 #pragma once
 
+#include "quorlscript.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,3 +33,7 @@ const char* typetext(std::int32_t type);
 // statement stay in the store. Anything else leaves as it came, running out of
 // memory too (std::bad_alloc), with the store as after a script error.
 std::optional<ScriptError> runscript(std::string script);
+
+// The same, with goon told how far evaluation is and able to stop it, as
+// quorlscript::eval with goon does; stopping is no error.
+std::optional<ScriptError> runscript(std::string script, const quorlscript::Progress& goon);

@@ -2,8 +2,13 @@
 // find, and start-up, on the real toolkit (windowtest.h has the harness).
 #include "windowtest.h"
 
+#include <wx/progdlg.h>
+#include <wx/timer.h>
+
 #include <clocale>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 #include <tuple>
@@ -344,6 +349,49 @@ const HostileFiles& hostile()
     return files;
 }
 
+// A script of count variables "v0" to "v<count-1>", each as big as its number,
+// written once into the scratch folder.
+wxString bigscript(int count)
+{
+    static std::map<int, wxString> written;
+    auto found = written.find(count);
+    if (found == written.end()) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "integer@v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+        found = written.emplace(count, hostile().write(("big" + std::to_string(count) + ".qrl").c_str(), text)).first;
+    }
+    return found->second;
+}
+
+// The open's progress dialog, when one is on the screen.
+wxGenericProgressDialog* progressdialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxGenericProgressDialog*>(window); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+// Runs act on each tick of a timer of 5 ms during what, as a user's hand
+// would act while a file opens; act gives true once it has acted. Gives how
+// many ticks the window's thread handled meanwhile.
+int duringopen(const std::function<void()>& what, const std::function<bool()>& act)
+{
+    int ticks = 0;
+    bool acted = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++ticks;
+        if (!acted)
+            acted = act();
+    });
+    timer.Start(5);
+    what();
+    timer.Stop();
+    return ticks;
+}
+
 // Each file opens or is refused with a box; nothing defined before is lost,
 // and the window answers the next command.
 TEST_F(Window, HostileFilesOpenOrAreRefusedAndTheWindowGoesOn)
@@ -449,6 +497,19 @@ TEST_P(FilesAtOnce, OpenInOrderAndAccumulate)
     EXPECT_EQ(details(0).message, "Name: a\nValue: 2.5\nType: FLOAT");
 }
 
+// A big file among them opens in its turn, its progress shown, and the
+// files after it open once it is listed.
+TEST_P(FilesAtOnce, ABigFileOpensInItsTurn)
+{
+    const wxString big = bigscript(300'000);
+    frame->progressdelayms = 0;
+    openatonce(files({big, fixture("first.qrl")}));
+    ASSERT_EQ(frame->listBox->GetCount(), 300'002u);
+    EXPECT_EQ(frame->listBox->GetString(0), "v0");
+    EXPECT_EQ(frame->listBox->GetString(300'001), "b");
+    EXPECT_EQ(status(), fixture("first.qrl"));
+}
+
 TEST_P(FilesAtOnce, AProblemShowsItsBoxAndTheNextFileStillOpens)
 {
     Box refused, failed;
@@ -476,6 +537,84 @@ TEST(CommandLine, RelativePathsBecomeAbsolute)
     ASSERT_TRUE(app.OnCmdLineParsed(parser));
     const wxString cwd = wxGetCwd();
     EXPECT_EQ(app.commandlinefiles(), files({cwd + "/gui/first.qrl", cwd + "/-dash.qrl"}));
+}
+
+// While a big file opens, the window's thread goes on handling events (a
+// timer's, here), and the progress dialog names the file and shows how far
+// the open is; in the end every name is listed and the dialog is gone.
+TEST_F(Window, LongOpenKeepsAnsweringAndShowsProgress)
+{
+    const wxString big = bigscript(300'000);
+    frame->progressdelayms = 0;
+    wxString shown;
+    const int ticks = duringopen([&] { EXPECT_TRUE(frame->openfile(big)); },
+                                 [&] {
+                                     if (wxGenericProgressDialog* dialog = progressdialog())
+                                         shown = dialog->GetMessage();
+                                     return false;
+                                 });
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(shown.StartsWith(big + "\n")) << shown;
+    EXPECT_EQ(frame->listBox->GetCount(), 300'000u);
+    EXPECT_EQ(frame->listBox->GetString(299'999), "v299999");
+    EXPECT_EQ(status(), big);
+    wxYield();
+    EXPECT_FALSE(progressdialog());
+}
+
+// Cancel while the file is evaluated: the rule of a script error. The box
+// says after which line it stopped, the list and the status line stay as
+// they were, the variables defined up to there stay in the store (listed
+// with the next file that opens), and the window goes on.
+TEST_F(Window, CancelDuringEvaluationKeepsWhatWasDefinedAndSaysWhere)
+{
+    open(fixture("first.qrl"));
+    const wxString big = bigscript(2'000'000);
+    frame->progressdelayms = 0;
+    Box box;
+    const auto cancel = [] {
+        wxGenericProgressDialog* dialog = progressdialog();
+        if (!dialog || !dialog->GetMessage().Contains("Evaluating"))
+            return false;
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        dialog->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
+        return true;
+    };
+    duringopen([&] { wxTEST_DIALOG(EXPECT_FALSE(frame->openfile(big)), ExpectBox(box)); }, cancel);
+
+    EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
+    EXPECT_TRUE(box.message.StartsWith(big + ":\nOpening was cancelled after the statement that ends on line "))
+        << box.message;
+    EXPECT_EQ(listed(), (Names{"a", "b"}));
+    EXPECT_EQ(status(), fixture("first.qrl"));
+    const VariableStack& store = *quorlscript::stack();
+    ASSERT_GT(store.names.size(), 2u);
+    ASSERT_LT(store.names.size(), 2'000'002u);
+    const std::size_t defined = store.names.size() - 2;
+    EXPECT_EQ(store.names.back(), "v" + std::to_string(defined - 1));
+    EXPECT_TRUE(box.message.Contains(wxString::Format("on line %zu.", defined))) << box.message;
+
+    command(ID_CLOSE);
+    open(fixture("second.qrl"));
+    EXPECT_EQ(listed(), (Names{"c", "a"}));
+}
+
+// Closing the window while a file opens stops the open and ends the window,
+// with no box.
+TEST_F(Window, ClosingDuringAnOpenEndsTheWindow)
+{
+    const wxString big = bigscript(2'000'000);
+    frame->progressdelayms = 0;
+    const auto close = [this] {
+        wxGenericProgressDialog* dialog = progressdialog();
+        if (!dialog || !dialog->GetMessage().Contains("Evaluating"))
+            return false;
+        frame->Close();
+        return true;
+    };
+    duringopen([&] { EXPECT_FALSE(frame->openfile(big)); }, close);
+    wxYield();
+    EXPECT_FALSE(frame);
 }
 
 // Lowers the process's soft limit on address space for the life of the

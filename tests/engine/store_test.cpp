@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using testing_support::dump;
 using testing_support::outcome;
 
@@ -200,6 +203,31 @@ TEST_F(Store, EvalAccumulatesAcrossCalls)
     EXPECT_EQ(dump(), "a=STRING \"x\" | b=INTEGER 2");
     EXPECT_EQ(outcome("integer@c = $b;"), "ok");
     EXPECT_EQ(dump(), "a=STRING \"x\" | b=INTEGER 2 | c=INTEGER 2");
+}
+
+// eval with goon reports how far it is every 4096 statements, and stops
+// after the statement that ran last when goon says so: what was defined
+// stays, and errorline() names that statement's line.
+TEST_F(Store, EvalTellsHowFarItIsAndStopsWhenAsked)
+{
+    std::string script;
+    for (int i = 0; i < 10000; ++i)
+        script += "integer@v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    std::vector<std::size_t> seen;
+    EXPECT_TRUE(quorlscript::eval(script, [&seen](std::size_t done) {
+        seen.push_back(done);
+        return true;
+    }));
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_LE(seen.back(), script.size());
+    EXPECT_EQ(quorlscript::stack()->names.size(), 10000u);
+
+    quorlscript::clear();
+    EXPECT_FALSE(quorlscript::eval(script, [](std::size_t) { return false; }));
+    EXPECT_EQ(quorlscript::stack()->names.size(), 4096u);
+    EXPECT_EQ(quorlscript::stack()->names.back(), "v4095");
+    EXPECT_EQ(quorlscript::errorline(), 4096u);
 }
 
 TEST(QrlException, IsNoStandardExceptionAndKeepsItsStaticText)

@@ -1,0 +1,198 @@
+#include "opening.h"
+
+#include "narrowtext.h"
+#include "quorlscript.h"
+#include "scriptfile.h"
+#include "scriptrun.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace {
+
+// Files smaller than this open in well under the half second after which
+// progress shows; they are read and evaluated on the window's thread.
+constexpr unsigned long long backgroundfrom = 4 << 20;
+
+// What the user reads when a file is refused before evaluation, or nothing
+// when its script text can be evaluated. (A file that cannot be read is
+// reported by the toolkit's log, and what was read is evaluated.)
+wxString refusal(const wxString& path, const ScriptFile& file)
+{
+    wxString problem = wxString::FromUTF8(problemtext(file));
+    if (problem.empty())
+        return {};
+    problem[0] = wxToupper(problem[0]);
+    return wxString::Format("%s, line %u:\n%s.\n\nNothing was read from this file.", path, file.line, problem);
+}
+
+wxString scripterror(const wxString& path, const ScriptError& error)
+{
+    return wxString::Format("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. "
+                            "They are listed after the next file that opens without error.",
+                            path, error.line, fromnarrow(error.message));
+}
+
+wxString outofmemory(const wxString& path)
+{
+    return wxString::Format("%s:\nThere is not enough memory to open this file.\n\n"
+                            "The variables defined before the statement that needed more were kept. "
+                            "They are listed after the next file that opens without error.",
+                            path);
+}
+
+wxString cancelledbefore(const wxString& path)
+{
+    return wxString::Format("%s:\nOpening was cancelled while the file was read.\n\nNothing was read from this file.",
+                            path);
+}
+
+wxString cancelledat(const wxString& path, std::uint32_t line)
+{
+    return wxString::Format("%s:\nOpening was cancelled after the statement that ends on line %u.\n\n"
+                            "The variables defined up to there were kept. "
+                            "They are listed after the next file that opens without error.",
+                            path, line);
+}
+
+// How far the thread that reads and evaluates is, for the window's thread.
+struct Shared {
+    std::atomic<bool> evaluating{false};
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
+    std::atomic<bool> stop{false};
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;  // guarded by mutex
+};
+
+// Reads and evaluates, telling shared how far it is and stopping when asked.
+OpenOutcome readandevaluate(const wxString& path, Shared& shared)
+{
+    OpenOutcome outcome;
+    // Running out of memory is reported like a script error: by the time
+    // the box shows, the file's text and whatever the failing statement held
+    // are freed, and the variables defined before it stay in the store.
+    try {
+        ScriptFile file = readscript(path);
+        outcome.failure = refusal(path, file);
+        if (!outcome.failure.empty())
+            return outcome;
+        if (shared.stop) {
+            outcome.cancelled = true;
+            outcome.failure = cancelledbefore(path);
+            return outcome;
+        }
+        shared.total = file.script.size();
+        shared.evaluating = true;
+        bool stopped = false;
+        const auto goon = [&shared, &stopped](std::size_t done) {
+            shared.done = done;
+            stopped = shared.stop;
+            return !stopped;
+        };
+        if (const auto error = runscript(std::move(file.script), goon))
+            outcome.failure = scripterror(path, *error);
+        else if (stopped) {
+            outcome.cancelled = true;
+            outcome.failure = cancelledat(path, quorlscript::errorline());
+        }
+    } catch (const std::bad_alloc&) {
+        outcome.failure = outofmemory(path);
+    }
+    return outcome;
+}
+
+bool worthathread(const wxString& path)
+{
+    const wxFileName file(path);
+    const wxULongLong size = file.FileExists() ? file.GetSize() : wxInvalidSize;
+    return size != wxInvalidSize && size.GetValue() >= backgroundfrom;
+}
+
+wxString megabytes(std::size_t bytes)
+{
+    return wxString::Format("%.1f MB", static_cast<double>(bytes) / (1 << 20));
+}
+
+}  // namespace
+
+OpenProgress::OpenProgress(wxWindow* parent, const wxString& path, long delayms)
+    : parent_(parent), path_(path), delayms_(delayms)
+{
+}
+
+OpenProgress::~OpenProgress() = default;
+
+bool OpenProgress::answer(const wxString& what, int permille)
+{
+    if (!dialog_ && watch_.Time() >= delayms_) {
+        // Not application-modal: the window stays enabled, so that closing it
+        // ends the program at once; its commands wait for the open to end.
+        dialog_ = std::make_unique<wxProgressDialog>("Opening", path_ + "\n" + what, 1000, parent_,
+                                                     wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+        if (!cancellable_)
+            nocancel();
+    }
+    if (dialog_) {
+        const wxString message = path_ + "\n" + what;
+        const bool goon = permille < 0 ? dialog_->Pulse(message) : dialog_->Update(permille, message);
+        if (!goon && cancellable_)
+            cancelled_ = true;
+    }
+    wxTheApp->Yield(true);
+    return !cancelled_;
+}
+
+void OpenProgress::nocancel()
+{
+    cancellable_ = false;
+    if (!dialog_)
+        return;
+    if (wxWindow* cancel = dialog_->FindWindow(wxID_CANCEL))
+        cancel->Disable();
+}
+
+OpenOutcome readandevaluate(const wxString& path, OpenProgress& progress, const std::atomic<bool>& stop)
+{
+    Shared shared;
+    if (!worthathread(path))
+        return readandevaluate(path, shared);
+
+    OpenOutcome outcome;
+    std::thread worker([&outcome, &shared, path = wxString(path.wc_str())] {
+        OpenOutcome result = readandevaluate(path, shared);
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        outcome = std::move(result);
+        shared.finished = true;
+        shared.changed.notify_one();
+    });
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(shared.mutex);
+            if (shared.changed.wait_for(lock, std::chrono::milliseconds(10), [&shared] { return shared.finished; }))
+                break;
+        }
+        const std::size_t total = shared.total;
+        const std::size_t done = std::min<std::size_t>(shared.done, total);
+        const bool goon =
+            shared.evaluating
+                ? progress.answer("Evaluating: " + megabytes(done) + " of " + megabytes(total),
+                                  total ? static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total))
+                                        : 0)
+                : progress.answer("Reading the file", -1);
+        if (!goon || stop)
+            shared.stop = true;
+    }
+    worker.join();
+    return outcome;
+}
