@@ -566,18 +566,27 @@ TEST_F(Window, LongOpenKeepsAnsweringAndShowsProgress)
 // says after which line it stopped, the list and the status line stay as
 // they were, the variables defined up to there stay in the store (listed
 // with the next file that opens), and the window goes on.
-TEST_F(Window, CancelDuringEvaluationKeepsWhatWasDefinedAndSaysWhere)
+class CancelOpen : public Window, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CancelOpen, DuringEvaluationKeepsWhatWasDefinedAndSaysWhere)
 {
     open(fixture("first.qrl"));
     const wxString big = bigscript(2'000'000);
     frame->progressdelayms = 0;
     Box box;
-    const auto cancel = [] {
+    const std::string how = GetParam();
+    const auto cancel = [&how] {
         wxGenericProgressDialog* dialog = progressdialog();
         if (!dialog || !dialog->GetMessage().Contains("Evaluating"))
             return false;
-        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-        dialog->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
+        if (how == "button") {
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            dialog->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
+        } else {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            dialog->GetEventHandler()->ProcessEvent(escape);
+        }
         return true;
     };
     duringopen([&] { wxTEST_DIALOG(EXPECT_FALSE(frame->openfile(big)), ExpectBox(box)); }, cancel);
@@ -598,6 +607,8 @@ TEST_F(Window, CancelDuringEvaluationKeepsWhatWasDefinedAndSaysWhere)
     open(fixture("second.qrl"));
     EXPECT_EQ(listed(), (Names{"c", "a"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(With, CancelOpen, ::testing::Values("button", "Escape"));
 
 // Closing the window while a file opens stops the open and ends the window,
 // with no box.
