@@ -1,8 +1,10 @@
 // Time from File > Open to the window being idle again with the list shown,
 // in the real window, the peak memory the first open adds (run one size a
-// process for that figure), and the time from typing the last name into the
-// list until it is selected: each keystroke searches from the top, so this is
-// the longest such search. Needs a display (or xvfb-run). The script is
+// process for that figure), the longest time the window's thread went without
+// handling an event during the open (the largest gap between the ticks of a
+// timer of 20 ms), and the time from typing the last name into the list until
+// it is selected: each keystroke searches from the top, so this is the longest
+// such search. Needs a display (or xvfb-run). The script is
 // written a little at a time, so the first open finds a heap that has never
 // grown, as a user's does.
 // Usage: window_bench [VARIABLES...] [--repetitions N] [--no-typing]
@@ -14,6 +16,7 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -92,6 +95,41 @@ double typetofind(MainFrame* frame)
     return list->GetSelection() == last ? seconds : -1;
 }
 
+// Ticks every 20 ms while it runs and keeps the largest gap between two
+// ticks, or between the start or the end and the nearest tick: the longest
+// time the window's thread handled no event.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
+    }
+    void start()
+    {
+        longest_ = 0;
+        last_ = Clock::now();
+        timer_.Start(20);
+    }
+    double stop()
+    {
+        tick();
+        timer_.Stop();
+        return longest_;
+    }
+
+private:
+    void tick()
+    {
+        const Clock::time_point now = Clock::now();
+        longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    }
+
+    wxTimer timer_;
+    Clock::time_point last_;
+    double longest_ = 0;
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -127,14 +165,16 @@ int main(int argc, char** argv)
 
     OpenHook hook;
     hook.Register();
-    std::printf("%12s %14s %16s %18s %16s %16s\n", "variables", "file MB", "open-to-idle s", "peak growth MB",
-                "x file size", "type-to-find s");
+    std::printf("%12s %14s %16s %18s %16s %16s %16s\n", "variables", "file MB", "open-to-idle s", "peak growth MB",
+                "x file size", "type-to-find s", "longest gap s");
     for (const std::size_t n : sizes) {
         const std::string path = "/tmp/window_bench-" + std::to_string(getpid()) + ".qrl";
         writestatements(path, n);
         const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
         hook.path = path;
         std::vector<double> seconds, growth;
+        double longestgap = 0;
+        GapWatch gaps;
         for (int r = 0; r < repetitions; ++r) {
             wxCommandEvent close(wxEVT_MENU, ID_CLOSE);
             frame->ProcessWindowEvent(close);
@@ -142,9 +182,11 @@ int main(int argc, char** argv)
             resetpeakmemory();
             const long before = peakmemorykb();
             wxCommandEvent open(wxEVT_MENU, ID_OPEN);
+            gaps.start();
             frame->ProcessWindowEvent(open);
             waitidle(frame);
             const Clock::time_point idle = Clock::now();
+            longestgap = std::max(longestgap, gaps.stop());
             seconds.push_back(std::chrono::duration<double>(idle - hook.closed).count());
             // Later opens reuse the memory the first one left to the allocator.
             if (r == 0)
@@ -161,8 +203,8 @@ int main(int argc, char** argv)
             return 1;
         }
         const double mb = double(bytes) / (1 << 20);
-        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f\n", n, mb, median(seconds), median(growth),
-                    median(growth) / mb, find);
+        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f\n", n, mb, median(seconds), median(growth),
+                    median(growth) / mb, find, longestgap);
         std::fflush(stdout);
     }
     frame->Destroy();
