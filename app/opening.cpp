@@ -22,6 +22,9 @@ namespace {
 // progress shows; they are read and evaluated on the window's thread.
 constexpr unsigned long long backgroundfrom = 4 << 20;
 
+// How often the progress dialog is redrawn (milliseconds).
+constexpr long redrawms = 100;
+
 // What the user reads when a file is refused before evaluation, or nothing
 // when its script text can be evaluated. (A file that cannot be read is
 // reported by the toolkit's log, and what was read is evaluated.)
@@ -119,6 +122,15 @@ bool worthathread(const wxString& path)
     return size != wxInvalidSize && size.GetValue() >= backgroundfrom;
 }
 
+}  // namespace
+
+int permille(std::size_t done, std::size_t total)
+{
+    return total ? static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total)) : 1000;
+}
+
+namespace {
+
 wxString megabytes(std::size_t bytes)
 {
     return wxString::Format("%.1f MB", static_cast<double>(bytes) / (1 << 20));
@@ -143,11 +155,17 @@ bool OpenProgress::answer(const wxString& what, int permille)
         if (!cancellable_)
             nocancel();
     }
-    if (dialog_) {
+    // The dialog is redrawn a few times a second, enough to read; the
+    // window's events are handled at every call.
+    if (dialog_ && (!shownonce_ || watch_.Time() - lastshown_ >= redrawms)) {
         const wxString message = path_ + "\n" + what;
         const bool goon = permille < 0 ? dialog_->Pulse(message) : dialog_->Update(permille, message);
         if (!goon && cancellable_)
             cancelled_ = true;
+        shownonce_ = true;
+        lastshown_ = watch_.Time();
+    } else if (dialog_ && dialog_->WasCancelled() && cancellable_) {
+        cancelled_ = true;
     }
     wxTheApp->Yield(true);
     return !cancelled_;
@@ -186,9 +204,7 @@ OpenOutcome readandevaluate(const wxString& path, OpenProgress& progress, const 
         const std::size_t done = std::min<std::size_t>(shared.done, total);
         const bool goon =
             shared.evaluating
-                ? progress.answer("Evaluating: " + megabytes(done) + " of " + megabytes(total),
-                                  total ? static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total))
-                                        : 0)
+                ? progress.answer("Evaluating: " + megabytes(done) + " of " + megabytes(total), permille(done, total))
                 : progress.answer("Reading the file", -1);
         if (!goon || stop)
             shared.stop = true;

@@ -14,6 +14,9 @@
 
 class wxWindow;
 
+// How much of total done is, in thousandths (1000 for nothing to do).
+int permille(std::size_t done, std::size_t total);
+
 // What reading and evaluating one file gave.
 struct OpenOutcome {
     wxString failure;        // what the user reads when it failed, or nothing
@@ -44,6 +47,8 @@ private:
     std::unique_ptr<wxProgressDialog> dialog_;
     bool cancelled_ = false;
     bool cancellable_ = true;
+    bool shownonce_ = false;
+    long lastshown_ = 0;
 };
 
 // Reads and evaluates the file into the engine's store. A regular file big

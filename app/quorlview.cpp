@@ -330,9 +330,7 @@ void MainFrame::listnewnames(OpenProgress& progress)
     const VariableStack& store = *quorlscript::stack();
     const std::size_t count = store.names.size();
     const auto between = [this, &progress, count](std::size_t listed) {
-        progress.answer(wxString::Format("Listing the names: %zu of %zu", listed, count),
-                        count ? static_cast<int>(1000.0 * static_cast<double>(listed) / static_cast<double>(count))
-                              : 1000);
+        progress.answer(wxString::Format("Listing the names: %zu of %zu", listed, count), permille(listed, count));
         return !closerequested_;
     };
     try {
