@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -187,13 +188,19 @@ OpenOutcome readandevaluate(const wxString& path, OpenProgress& progress, const 
         return readandevaluate(path, shared);
 
     OpenOutcome outcome;
-    std::thread worker([&outcome, &shared, path = wxString(path.wc_str())] {
-        OpenOutcome result = readandevaluate(path, shared);
-        const std::lock_guard<std::mutex> lock(shared.mutex);
-        outcome = std::move(result);
-        shared.finished = true;
-        shared.changed.notify_one();
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([&outcome, &shared, path = wxString(path.wc_str())] {
+            OpenOutcome result = readandevaluate(path, shared);
+            const std::lock_guard<std::mutex> lock(shared.mutex);
+            outcome = std::move(result);
+            shared.finished = true;
+            shared.changed.notify_one();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (no memory for its stack, say): open it here.
+        return readandevaluate(path, shared);
+    }
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(shared.mutex);
