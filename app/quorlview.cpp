@@ -8,6 +8,7 @@
 #include "scriptrun.h"
 #include "version.h"
 
+#include <wx/clipbrd.h>
 #include <wx/cmdline.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
@@ -170,12 +171,17 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_EXIT, "&Exit\tALT-F4", "Exit the program");
 
+    wxMenu* editMenu = new wxMenu();
+    editMenu->Append(wxID_COPY, "&Copy\tCTRL-C", "Copy the selected variable's value");
+    editMenu->Append(ID_COPYNAME, "Copy &Name\tCTRL-SHIFT-C", "Copy the selected variable's name");
+
     wxMenu* helpMenu = new wxMenu();
     helpMenu->Append(ID_DATATYPES, "&Data types", "Show data types fo quorlscript");
     helpMenu->Append(ID_ABOUT, "&About", "About");
 
     wxMenuBar* menuBar = new wxMenuBar();
     menuBar->Append(fileMenu, "&File");
+    menuBar->Append(editMenu, "&Edit");
     menuBar->Append(helpMenu, "&Help");
 
     Bind(wxEVT_MENU, &MainFrame::OnOpen, this, ID_OPEN);
@@ -184,6 +190,12 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     Bind(wxEVT_MENU, &MainFrame::OnDatatypes, this, ID_DATATYPES);
     Bind(wxEVT_MENU, &MainFrame::OnAbout, this, ID_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseWindow, this);
+    Bind(wxEVT_MENU, &MainFrame::OnCopy, this, wxID_COPY);
+    Bind(wxEVT_MENU, &MainFrame::OnCopyName, this, ID_COPYNAME);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { OnDoubleClick(event); }, ID_SHOW);
+    for (const int id : {int(wxID_COPY), int(ID_COPYNAME), int(ID_SHOW)})
+        Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateSelectionItem, this, id);
 
     SetMenuBar(menuBar);
 
@@ -195,6 +207,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     enabletypeahead(listBox,
                     [list = listBox](const char* typed) { return firstnamestarting(typed, list->GetCount()); });
     sizer->Add(listBox, 3, wxEXPAND | wxALL, 20);
+    listBox->Bind(wxEVT_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
     Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
     panel->SetSizer(sizer);
 
@@ -370,21 +383,86 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event)
 
 void MainFrame::OnDoubleClick(wxCommandEvent&)
 {
+    std::size_t entry = 0;
+    if (opening_ || !selectedentry(entry))
+        return;
+    const VariableStack& store = *quorlscript::stack();
+    const wxString message = "Name: " + shortened(fromnarrow(store.names[entry])) +
+                             "\nValue: " + shortened(valuetext(entry)) + "\nType: " + typetext(store.types[entry]);
+    wxMessageBox(message, "Data", wxOK | wxICON_INFORMATION);
+}
+
+bool MainFrame::selectedentry(std::size_t& entry) const
+{
+    const int selection = listBox->GetSelection();
+    if (selection == wxNOT_FOUND || static_cast<std::size_t>(selection) >= quorlscript::stack()->names.size())
+        return false;
+    entry = static_cast<std::size_t>(selection);
+    return true;
+}
+
+wxString MainFrame::valuetext(std::size_t entry) const
+{
+    // The value that a reference made of "$" and the listed text gives. The
+    // converted buffer belongs to the string it came from: keep that alive.
+    const wxString shown = listBox->GetString(static_cast<unsigned>(entry));
+    const wxScopedCharBuffer shownnarrow = shown.mb_str(wxConvLibc);
+    return fromnarrow(quorlscript::context("$" + std::string(shownnarrow.data(), shownnarrow.length()), 0));
+}
+
+// On the clipboard whole, however long: only the Data box shortens.
+void MainFrame::copy(const wxString& text)
+{
+    const wxClipboardLocker clipboard;
+    if (!clipboard)
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+}
+
+void MainFrame::OnCopy(wxCommandEvent&)
+{
+    std::size_t entry = 0;
+    if (!opening_ && selectedentry(entry))
+        copy(valuetext(entry));
+}
+
+void MainFrame::OnCopyName(wxCommandEvent&)
+{
+    std::size_t entry = 0;
+    if (!opening_ && selectedentry(entry))
+        copy(fromnarrow(quorlscript::stack()->names[entry]));
+}
+
+void MainFrame::OnUpdateSelectionItem(wxUpdateUIEvent& event)
+{
+    std::size_t entry = 0;
+    event.Enable(!opening_ && selectedentry(entry));
+}
+
+wxMenu* MainFrame::makecontextmenu()
+{
+    wxMenu* menu = new wxMenu();
+    menu->Append(ID_SHOW, "&Show", "Show the variable's name, value and type");
+    menu->Append(wxID_COPY, "Copy &Value", "Copy the variable's value");
+    menu->Append(ID_COPYNAME, "Copy &Name", "Copy the variable's name");
+    return menu;
+}
+
+// A right click selects the row under the pointer first; the Menu key acts
+// on the selected row.
+void MainFrame::OnContextMenu(wxContextMenuEvent& event)
+{
     if (opening_)
         return;
-    const int selection = listBox->GetSelection();
-    const VariableStack& store = *quorlscript::stack();
-    if (selection == wxNOT_FOUND || static_cast<std::size_t>(selection) >= store.names.size())
-        return;
-    const std::size_t entry = static_cast<std::size_t>(selection);
-
-    // The converted buffer belongs to the string it came from: keep that alive.
-    const wxString shown = listBox->GetString(selection);
-    const wxScopedCharBuffer shownnarrow = shown.mb_str(wxConvLibc);
-    const std::string value = quorlscript::context("$" + std::string(shownnarrow.data(), shownnarrow.length()), 0);
-    const wxString message = "Name: " + shortened(fromnarrow(store.names[entry])) +
-                             "\nValue: " + shortened(fromnarrow(value)) + "\nType: " + typetext(store.types[entry]);
-    wxMessageBox(message, "Data", wxOK | wxICON_INFORMATION);
+    wxPoint where = event.GetPosition();
+    if (where != wxDefaultPosition) {
+        where = listBox->ScreenToClient(where);
+        const int row = listBox->HitTest(where);
+        if (row != wxNOT_FOUND)
+            listBox->SetSelection(row);
+    }
+    const std::unique_ptr<wxMenu> menu(makecontextmenu());
+    listBox->PopupMenu(menu.get(), where);
 }
 
 void MainFrame::OnDatatypes(wxCommandEvent&)

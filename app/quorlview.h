@@ -5,6 +5,7 @@
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 
 #include <atomic>
 #include <optional>
@@ -37,6 +38,8 @@ enum {
     ID_LISTBOX = 4,
     ID_DATATYPES = 5,
     ID_ABOUT = 6,
+    ID_COPYNAME = 7,
+    ID_SHOW = 8,
     ID_STATUSBAR = 0,
 };
 
@@ -52,6 +55,11 @@ public:
     void OnDoubleClick(wxCommandEvent& event);
     void OnDatatypes(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnCopyName(wxCommandEvent& event);
+
+    // The list's context menu: Show, Copy Value, Copy Name.
+    static wxMenu* makecontextmenu();
 
     // Opens each file in order as File > Open with that file does: a refused
     // file or a script error shows its box, and the next file still opens.
@@ -67,6 +75,13 @@ private:
     class OpeningScope;
 
     void OnCloseWindow(wxCloseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnUpdateSelectionItem(wxUpdateUIEvent& event);
+    // The selected list entry's store entry, or false when none is selected.
+    bool selectedentry(std::size_t& entry) const;
+    // The value of list entry i as the Data box renders it, whole.
+    wxString valuetext(std::size_t entry) const;
+    static void copy(const wxString& text);
     void listnewnames(OpenProgress& progress);
 
     bool opening_ = false;

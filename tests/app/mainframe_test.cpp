@@ -2,11 +2,13 @@
 // find, and start-up, on the real toolkit (windowtest.h has the harness).
 #include "windowtest.h"
 
+#include <wx/clipbrd.h>
 #include <wx/progdlg.h>
 #include <wx/timer.h>
 
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,9 +45,10 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
     EXPECT_EQ(status(), "No file");
 
     const wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
     struct Item {
         int id;
         const char* label;
@@ -695,6 +698,72 @@ TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
     command(ID_CLOSE);
     open(fixture("second.qrl"));
     EXPECT_EQ(listed(), (Names{"c", "a"}));
+}
+
+wxString clipboardtext()
+{
+    const wxClipboardLocker clipboard;
+    wxTextDataObject data;
+    if (!clipboard || !wxTheClipboard->GetData(data))
+        return "(nothing)";
+    return data.GetText();
+}
+
+bool enabled(MainFrame* frame, int id)
+{
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return frame->GetMenuBar()->FindItem(id)->IsEnabled();
+}
+
+// Edit > Copy puts the selected variable's value on the clipboard as the
+// Data box renders it, whole and in any script; Copy Name its name. With
+// nothing selected both are disabled.
+TEST_F(Window, CopyPutsTheValueOrTheNameOnTheClipboardWhole)
+{
+    open(fixture("types.qrl"));
+    EXPECT_FALSE(enabled(frame, wxID_COPY));
+    EXPECT_FALSE(enabled(frame, ID_COPYNAME));
+    frame->listBox->SetSelection(0);
+    EXPECT_TRUE(enabled(frame, wxID_COPY));
+    command(wxID_COPY);
+    const wxString value = details(0).message.AfterFirst('\n').BeforeFirst('\n').Mid(strlen("Value: "));
+    EXPECT_EQ(clipboardtext(), value);
+    command(ID_COPYNAME);
+    EXPECT_EQ(clipboardtext(), frame->listBox->GetString(0));
+
+    open(fixture("non-ascii.qrl"));
+    const int last = static_cast<int>(frame->listBox->GetCount()) - 1;
+    frame->listBox->SetSelection(last);
+    command(wxID_COPY);
+    EXPECT_EQ(clipboardtext(), details(last).message.AfterFirst('\n').BeforeFirst('\n').Mid(strlen("Value: ")));
+
+    command(ID_CLOSE);
+    open(hostile().huge);
+    frame->listBox->SetSelection(0);
+    command(wxID_COPY);
+    EXPECT_EQ(clipboardtext(), wxString(1 << 20, 'v'));
+    command(ID_COPYNAME);
+    EXPECT_EQ(clipboardtext(), wxString(1 << 20, 'n'));
+}
+
+// The list's context menu offers Show, Copy Value and Copy Name, the items
+// of the window's own commands.
+TEST_F(Window, ContextMenuOffersShowAndCopy)
+{
+    const std::unique_ptr<wxMenu> menu(MainFrame::makecontextmenu());
+    ASSERT_EQ(menu->GetMenuItemCount(), 3u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), ID_SHOW);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Show");
+    EXPECT_EQ(menu->FindItemByPosition(1)->GetId(), wxID_COPY);
+    EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabelText(), "Copy Value");
+    EXPECT_EQ(menu->FindItemByPosition(2)->GetId(), ID_COPYNAME);
+    EXPECT_EQ(menu->FindItemByPosition(2)->GetItemLabelText(), "Copy Name");
+
+    open(fixture("first.qrl"));
+    frame->listBox->SetSelection(1);
+    Box box;
+    wxTEST_DIALOG(command(ID_SHOW), ExpectBox(box));
+    EXPECT_EQ(box.message, "Name: b\nValue: x\nType: STRING");
 }
 
 TEST_F(Window, ExitClosesTheWindow)
