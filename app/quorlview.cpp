@@ -167,6 +167,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
 
     wxMenu* fileMenu = new wxMenu();
     fileMenu->Append(ID_OPEN, "&Open\tCTRL-O", "Open a file");
+    fileMenu->Append(ID_RELOAD, "&Reload\tF5", "Open again the files opened since the last Close");
     fileMenu->Append(ID_CLOSE, "&Close", "Close a file");
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_EXIT, "&Exit\tALT-F4", "Exit the program");
@@ -190,6 +191,13 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     Bind(wxEVT_MENU, &MainFrame::OnDatatypes, this, ID_DATATYPES);
     Bind(wxEVT_MENU, &MainFrame::OnAbout, this, ID_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseWindow, this);
+    Bind(wxEVT_MENU, &MainFrame::OnReload, this, ID_RELOAD);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!opening_ && !openedfiles_.empty()); },
+        ID_RELOAD);
+    // Ctrl+R reloads too, as F5 does.
+    wxAcceleratorEntry reload(wxACCEL_CTRL, 'R', ID_RELOAD);
+    SetAcceleratorTable(wxAcceleratorTable(1, &reload));
     Bind(wxEVT_MENU, &MainFrame::OnCopy, this, wxID_COPY);
     Bind(wxEVT_MENU, &MainFrame::OnCopyName, this, ID_COPYNAME);
     Bind(
@@ -306,6 +314,7 @@ bool MainFrame::openfile(const wxString& path)
 {
     if (opening_ || closerequested_)
         return false;
+    openedfiles_.push_back(path);
     bool listed = false;
     {
         const OpeningScope scope(*this);
@@ -360,7 +369,31 @@ void MainFrame::OnClose(wxCommandEvent&)
         return;
     listBox->Clear();
     quorlscript::clear();
+    openedfiles_.clear();
     SetStatusText("No file", 0);
+}
+
+// Empties the store and opens again, in order, every file opened since
+// start-up or the last Close, each with the boxes of any open. The selected
+// name stays selected when it is still defined.
+void MainFrame::OnReload(wxCommandEvent&)
+{
+    if (opening_ || openedfiles_.empty())
+        return;
+    std::size_t entry = 0;
+    const std::optional<std::string> selected =
+        selectedentry(entry) ? std::optional<std::string>(quorlscript::stack()->names[entry]) : std::nullopt;
+    const wxArrayString files = openedfiles_;
+    wxCommandEvent close;
+    OnClose(close);
+    openfiles(files);
+    if (closerequested_ || !selected)
+        return;
+    const std::vector<std::string>& names = quorlscript::stack()->names;
+    const auto found = std::find(names.begin(), names.end(), *selected);
+    const auto row = static_cast<std::size_t>(found - names.begin());
+    if (found != names.end() && row < listBox->GetCount())
+        listBox->SetSelection(static_cast<int>(row));
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

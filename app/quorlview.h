@@ -40,6 +40,7 @@ enum {
     ID_ABOUT = 6,
     ID_COPYNAME = 7,
     ID_SHOW = 8,
+    ID_RELOAD = 9,
     ID_STATUSBAR = 0,
 };
 
@@ -55,6 +56,7 @@ public:
     void OnDoubleClick(wxCommandEvent& event);
     void OnDatatypes(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    void OnReload(wxCommandEvent& event);
     void OnCopy(wxCommandEvent& event);
     void OnCopyName(wxCommandEvent& event);
 
@@ -84,6 +86,7 @@ private:
     static void copy(const wxString& text);
     void listnewnames(OpenProgress& progress);
 
+    wxArrayString openedfiles_;  // since start-up or the last Close, in order
     bool opening_ = false;
     bool closerequested_ = false;
     std::atomic<bool> stopopen_{false};

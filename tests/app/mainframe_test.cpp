@@ -55,8 +55,9 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
         const char* help;
     };
     for (const Item& item :
-         {Item{ID_OPEN, "&Open\tCTRL-O", "Open a file"}, Item{ID_CLOSE, "&Close", "Close a file"},
-          Item{ID_EXIT, "&Exit\tALT-F4", "Exit the program"},
+         {Item{ID_OPEN, "&Open\tCTRL-O", "Open a file"},
+          Item{ID_RELOAD, "&Reload\tF5", "Open again the files opened since the last Close"},
+          Item{ID_CLOSE, "&Close", "Close a file"}, Item{ID_EXIT, "&Exit\tALT-F4", "Exit the program"},
           Item{ID_DATATYPES, "&Data types", "Show data types fo quorlscript"}, Item{ID_ABOUT, "&About", "About"}}) {
         const wxMenuItem* found = bar->FindItem(item.id);
         ASSERT_TRUE(found) << item.label;
@@ -64,15 +65,16 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
         EXPECT_EQ(found->GetHelp(), item.help);
     }
     for (const auto& [id, flags, key] :
-         {std::tuple{ID_OPEN, wxACCEL_CTRL, int('O')}, std::tuple{ID_EXIT, wxACCEL_ALT, int(WXK_F4)}}) {
+         {std::tuple{ID_OPEN, wxACCEL_CTRL, int('O')}, std::tuple{ID_RELOAD, wxACCEL_NORMAL, int(WXK_F5)},
+          std::tuple{ID_EXIT, wxACCEL_ALT, int(WXK_F4)}}) {
         const std::unique_ptr<wxAcceleratorEntry> accel(bar->FindItem(id)->GetAccel());
         ASSERT_TRUE(accel);
         EXPECT_EQ(accel->GetFlags(), flags);
         EXPECT_EQ(accel->GetKeyCode(), key);
     }
     const wxMenu* file = bar->GetMenu(0);
-    ASSERT_EQ(file->GetMenuItemCount(), 4u);
-    EXPECT_TRUE(file->FindItemByPosition(2)->IsSeparator());
+    ASSERT_EQ(file->GetMenuItemCount(), 5u);
+    EXPECT_TRUE(file->FindItemByPosition(3)->IsSeparator());
 }
 
 TEST_F(Window, ListKeepsATwentyPixelMarginAndGrowsWithTheWindow)
@@ -764,6 +766,41 @@ TEST_F(Window, ContextMenuOffersShowAndCopy)
     Box box;
     wxTEST_DIALOG(command(ID_SHOW), ExpectBox(box));
     EXPECT_EQ(box.message, "Name: b\nValue: x\nType: STRING");
+}
+
+// File > Reload (and Ctrl+R) empties the store and opens again, in order,
+// the files opened since the last Close, as they are now on disk; the
+// selected name stays selected. After Close there is nothing to reload.
+TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
+{
+    const wxString path = hostile().write("reload.qrl", "integer@a = 1;\ninteger@b = 2;\n");
+    open(path);
+    open(fixture("second.qrl"));
+    EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
+    frame->listBox->SetSelection(1);
+    hostile().write("reload.qrl", "integer@x = 9;\ninteger@b = 5;\n");
+
+    command(ID_RELOAD);
+    EXPECT_EQ(listed(), (Names{"x", "b", "c", "a"}));
+    EXPECT_EQ(status(), fixture("second.qrl"));
+    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    EXPECT_EQ(details(1).message, "Name: b\nValue: 5\nType: INTEGER");
+
+    frame->listBox->SetFocus();
+    wxYield();
+    hostile().write("reload.qrl", "integer@b = 7;\n");
+    wxUIActionSimulator().Char('r', wxMOD_CONTROL);
+    for (int i = 0; i < 100 && listed() != Names{"b", "c", "a"}; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(listed(), (Names{"b", "c", "a"}));
+
+    EXPECT_TRUE(enabled(frame, ID_RELOAD));
+    command(ID_CLOSE);
+    EXPECT_FALSE(enabled(frame, ID_RELOAD));
+    command(ID_RELOAD);
+    EXPECT_EQ(listed(), Names{});
 }
 
 TEST_F(Window, ExitClosesTheWindow)
