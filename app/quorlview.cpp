@@ -4,6 +4,7 @@
 #include "narrowtext.h"
 #include "opening.h"
 #include "quorlscript.h"
+#include "recentfiles.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
 #include "version.h"
@@ -168,6 +169,8 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     wxMenu* fileMenu = new wxMenu();
     fileMenu->Append(ID_OPEN, "&Open\tCTRL-O", "Open a file");
     fileMenu->Append(ID_RELOAD, "&Reload\tF5", "Open again the files opened since the last Close");
+    wxMenu* recentMenu = new wxMenu();
+    fileMenu->AppendSubMenu(recentMenu, "Open &Recent", "Open a file opened before");
     fileMenu->Append(ID_CLOSE, "&Close", "Close a file");
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_EXIT, "&Exit\tALT-F4", "Exit the program");
@@ -192,6 +195,8 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     Bind(wxEVT_MENU, &MainFrame::OnAbout, this, ID_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseWindow, this);
     Bind(wxEVT_MENU, &MainFrame::OnReload, this, ID_RELOAD);
+    recent_ = std::make_unique<RecentFiles>(recentMenu);
+    Bind(wxEVT_MENU, &MainFrame::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!opening_ && !openedfiles_.empty()); },
         ID_RELOAD);
@@ -315,6 +320,7 @@ bool MainFrame::openfile(const wxString& path)
     if (opening_ || closerequested_)
         return false;
     openedfiles_.push_back(path);
+    recent_->add(path);
     bool listed = false;
     {
         const OpeningScope scope(*this);
@@ -371,6 +377,25 @@ void MainFrame::OnClose(wxCommandEvent&)
     quorlscript::clear();
     openedfiles_.clear();
     SetStatusText("No file", 0);
+}
+
+MainFrame::~MainFrame() = default;
+
+// A file that is gone leaves the list, and the status line says so.
+void MainFrame::OnOpenRecent(wxCommandEvent& event)
+{
+    if (opening_)
+        return;
+    const auto i = static_cast<std::size_t>(event.GetId() - wxID_FILE1);
+    if (i >= recent_->count())
+        return;
+    const wxString path = recent_->at(i);
+    if (!wxFileName::FileExists(path)) {
+        recent_->remove(i);
+        SetStatusText(path + " no longer exists: removed from the recent files", 0);
+        return;
+    }
+    openfile(path);
 }
 
 // Empties the store and opens again, in order, every file opened since

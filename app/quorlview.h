@@ -8,9 +8,11 @@
 #include <wx/menu.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 class OpenProgress;
+class RecentFiles;
 
 class quorlview : public wxApp {
 public:
@@ -47,6 +49,7 @@ enum {
 class MainFrame : public wxFrame {
 public:
     MainFrame();
+    ~MainFrame() override;
 
     wxListBox* listBox;  // owned by its panel
 
@@ -57,6 +60,7 @@ public:
     void OnDatatypes(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReload(wxCommandEvent& event);
+    void OnOpenRecent(wxCommandEvent& event);
     void OnCopy(wxCommandEvent& event);
     void OnCopyName(wxCommandEvent& event);
 
@@ -69,6 +73,9 @@ public:
     // Reads, evaluates and lists one file; false when a box reported a problem
     // or the window was closed meanwhile.
     bool openfile(const wxString& path);
+
+    // File > Open Recent's files.
+    const RecentFiles& recentfiles() const { return *recent_; }
 
     // How long an open goes on before its progress shows (milliseconds).
     long progressdelayms = 500;
@@ -86,6 +93,7 @@ private:
     static void copy(const wxString& text);
     void listnewnames(OpenProgress& progress);
 
+    std::unique_ptr<RecentFiles> recent_;
     wxArrayString openedfiles_;  // since start-up or the last Close, in order
     bool opening_ = false;
     bool closerequested_ = false;

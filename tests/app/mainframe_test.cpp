@@ -1,5 +1,6 @@
 // The main window: its menus and list, opening files, the boxes, typing to
 // find, and start-up, on the real toolkit (windowtest.h has the harness).
+#include "recentfiles.h"
 #include "windowtest.h"
 
 #include <wx/clipbrd.h>
@@ -73,8 +74,10 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
         EXPECT_EQ(accel->GetKeyCode(), key);
     }
     const wxMenu* file = bar->GetMenu(0);
-    ASSERT_EQ(file->GetMenuItemCount(), 5u);
-    EXPECT_TRUE(file->FindItemByPosition(3)->IsSeparator());
+    ASSERT_EQ(file->GetMenuItemCount(), 6u);
+    EXPECT_EQ(file->FindItemByPosition(2)->GetItemLabelText(), "Open Recent");
+    EXPECT_TRUE(file->FindItemByPosition(2)->IsSubMenu());
+    EXPECT_TRUE(file->FindItemByPosition(4)->IsSeparator());
 }
 
 TEST_F(Window, ListKeepsATwentyPixelMarginAndGrowsWithTheWindow)
@@ -801,6 +804,52 @@ TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
     EXPECT_FALSE(enabled(frame, ID_RELOAD));
     command(ID_RELOAD);
     EXPECT_EQ(listed(), Names{});
+}
+
+// The files of File > Open Recent, most recent first; each has its item.
+Names recentfiles(MainFrame* window)
+{
+    Names files;
+    const RecentFiles& recent = window->recentfiles();
+    for (std::size_t i = 0; i < recent.count(); ++i) {
+        EXPECT_TRUE(window->GetMenuBar()->FindItem(wxID_FILE1 + static_cast<int>(i)));
+        files.push_back(recent.at(i));
+    }
+    return files;
+}
+
+// Files opened any way join File > Open Recent, most recent first, once
+// each; the list survives the window (it is kept in the configuration
+// folder, a scratch one in the tests); a file that is gone leaves it with a
+// word in the status line.
+TEST_F(Window, RecentFilesAreKeptBetweenRunsAndAGoneOneLeaves)
+{
+    const wxString gone = hostile().write("gone.qrl", "integer@g = 1;\n");
+    open(fixture("first.qrl"));
+    frame->openfiles(files({gone, fixture("second.qrl"), fixture("first.qrl")}));
+    Names recent = recentfiles(frame);
+    ASSERT_GE(recent.size(), 3u);
+    EXPECT_EQ(Names(recent.begin(), recent.begin() + 3), (Names{fixture("first.qrl"), fixture("second.qrl"), gone}));
+    EXPECT_TRUE(wxFileExists(RecentFiles::configfile()));
+
+    // A restart: a new window on an empty store.
+    frame->Destroy();
+    wxYield();
+    quorlscript::clear();
+    frame = new MainFrame();
+    frame->Show(true);
+    wxYield();
+    EXPECT_EQ(recentfiles(frame), recent);
+
+    command(wxID_FILE2);
+    EXPECT_EQ(listed(), (Names{"c", "a"}));
+    EXPECT_EQ(recentfiles(frame).front(), fixture("second.qrl"));
+
+    wxRemoveFile(gone);
+    command(wxID_FILE3);
+    EXPECT_EQ(status(), gone + " no longer exists: removed from the recent files");
+    recent = recentfiles(frame);
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), gone), recent.end());
 }
 
 TEST_F(Window, ExitClosesTheWindow)

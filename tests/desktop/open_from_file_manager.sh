@@ -36,6 +36,8 @@ grep -q 'quorlview\.desktop' <<<"$applications" || fail "no application for text
 # The window is read through the accessibility bus, which needs a session
 # bus of its own.
 unset NO_AT_BRIDGE
+# The viewer's recent files, and the desktop's, go to the scratch folders.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/home"
 dbus-run-session -- bash -c '
   gio launch "$1" "$2"
   /usr/bin/python3 "$3" 30 >"$4"' _ "$stage/share/applications/quorlview.desktop" "$fixture" "$here/listednames.py" \

@@ -1,0 +1,32 @@
+// File > Open Recent: the last files opened, most recent first, kept between
+// runs in the user's configuration folder ($XDG_CONFIG_HOME, by default
+// ~/.config, then quorlview/quorlview.conf). On GTK the toolkit also adds each
+// file to the desktop's own list of recent files.
+#pragma once
+
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/string.h>
+
+class RecentFiles {
+public:
+    static constexpr std::size_t most = 9;
+
+    // Lists the remembered files in menu, whose items then carry the IDs
+    // wxID_FILE1 to wxID_FILE9.
+    explicit RecentFiles(wxMenu* menu);
+
+    // Puts the file first (once), and remembers the list at once.
+    void add(const wxString& path);
+    void remove(std::size_t i);
+    wxString at(std::size_t i) const;
+    std::size_t count() const;
+
+    // Where the list is kept.
+    static wxString configfile();
+
+private:
+    void save();
+
+    wxFileHistory history_;
+};
