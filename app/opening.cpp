@@ -112,6 +112,10 @@ OpenOutcome readandevaluate(const wxString& path, Shared& shared)
         }
     } catch (const std::bad_alloc&) {
         outcome.failure = outofmemory(path);
+    } catch (const std::exception& e) {
+        // Nothing else is expected; on the reading thread it would end the
+        // program, so it ends the open instead.
+        outcome.failure = path + ":\n" + wxString::FromUTF8(e.what());
     }
     return outcome;
 }
