@@ -1,5 +1,6 @@
 #include "quorlview.h"
 
+#include "findbar.h"
 #include "namelist.h"
 #include "narrowtext.h"
 #include "opening.h"
@@ -178,6 +179,10 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     wxMenu* editMenu = new wxMenu();
     editMenu->Append(wxID_COPY, "&Copy\tCTRL-C", "Copy the selected variable's value");
     editMenu->Append(ID_COPYNAME, "Copy &Name\tCTRL-SHIFT-C", "Copy the selected variable's name");
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_FIND, "&Find\tCTRL-F", "Find a variable by its name or value");
+    editMenu->Append(ID_FINDNEXT, "Find Ne&xt\tF3", "Find the next match");
+    editMenu->Append(ID_FINDPREVIOUS, "Find Pre&vious\tSHIFT-F3", "Find the previous match");
 
     wxMenu* helpMenu = new wxMenu();
     helpMenu->Append(ID_DATATYPES, "&Data types", "Show data types fo quorlscript");
@@ -222,7 +227,43 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     sizer->Add(listBox, 3, wxEXPAND | wxALL, 20);
     listBox->Bind(wxEVT_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
     Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
-    panel->SetSizer(sizer);
+    findBar = new FindBar(panel, listBox);
+    findBar->Hide();
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(sizer, 1, wxEXPAND);
+    column->Add(findBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 20);
+    panel->SetSizer(column);
+
+    const auto finding = [this](Direction direction) {
+        if (opening_)
+            return;
+        if (findBar->IsShown() && !findBar->field()->IsEmpty())
+            findBar->step(direction);
+        else
+            findBar->open();
+    };
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (!opening_)
+                findBar->open();
+        },
+        ID_FIND);
+    Bind(
+        wxEVT_MENU, [finding](wxCommandEvent&) { finding(Direction::forward); }, ID_FINDNEXT);
+    Bind(
+        wxEVT_MENU, [finding](wxCommandEvent&) { finding(Direction::backward); }, ID_FINDPREVIOUS);
+    // A focused GTK list takes Ctrl+F for its own search before any menu
+    // accelerator sees it: the key is caught here first. Typing a name's
+    // beginning in the list still finds it as before.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == 'F' && event.GetModifiers() == wxMOD_CONTROL) {
+            if (!opening_)
+                findBar->open();
+            return;
+        }
+        event.Skip();
+    });
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ID_STATUSBAR);
     SetStatusText("No file", 0);

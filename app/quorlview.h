@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class FindBar;
 class OpenProgress;
 class RecentFiles;
 
@@ -43,6 +44,9 @@ enum {
     ID_COPYNAME = 7,
     ID_SHOW = 8,
     ID_RELOAD = 9,
+    ID_FIND = 10,
+    ID_FINDNEXT = 11,
+    ID_FINDPREVIOUS = 12,
     ID_STATUSBAR = 0,
 };
 
@@ -52,6 +56,7 @@ public:
     ~MainFrame() override;
 
     wxListBox* listBox;  // owned by its panel
+    FindBar* findBar;    // owned by the same panel; hidden until Edit > Find
 
     void OnOpen(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);

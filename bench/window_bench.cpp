@@ -8,6 +8,7 @@
 // written a little at a time, so the first open finds a heap that has never
 // grown, as a user's does.
 // Usage: window_bench [VARIABLES...] [--repetitions N] [--no-typing]
+#include "findbar.h"
 #include "peakmemory.h"
 #include "quorlscript.h"
 #include "quorlview.h"
@@ -130,6 +131,22 @@ private:
     double longest_ = 0;
 };
 
+// Seconds of the longest Edit > Find step: from the first row, to the
+// last name, passing over every other one; -1 when it does not get there.
+double findstep(MainFrame* frame)
+{
+    const int last = static_cast<int>(frame->listBox->GetCount()) - 1;
+    const wxString name = frame->listBox->GetString(static_cast<unsigned>(last));
+    frame->listBox->SetSelection(0);
+    frame->findBar->open();
+    frame->findBar->field()->ChangeValue(name);
+    const Clock::time_point start = Clock::now();
+    frame->findBar->step(Direction::forward);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    frame->findBar->Hide();
+    return frame->listBox->GetSelection() == last ? seconds : -1;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -165,8 +182,8 @@ int main(int argc, char** argv)
 
     OpenHook hook;
     hook.Register();
-    std::printf("%12s %14s %16s %18s %16s %16s %16s\n", "variables", "file MB", "open-to-idle s", "peak growth MB",
-                "x file size", "type-to-find s", "longest gap s");
+    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s\n", "variables", "file MB", "open-to-idle s", "peak growth MB",
+                "x file size", "type-to-find s", "longest gap s", "find step s");
     for (const std::size_t n : sizes) {
         const std::string path = "/tmp/window_bench-" + std::to_string(getpid()) + ".qrl";
         writestatements(path, n);
@@ -202,9 +219,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "typing the last name did not select it\n");
             return 1;
         }
+        const double step = findstep(frame);
+        if (step < 0) {
+            std::fprintf(stderr, "finding the last name did not select it\n");
+            return 1;
+        }
         const double mb = double(bytes) / (1 << 20);
-        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f\n", n, mb, median(seconds), median(growth),
-                    median(growth) / mb, find, longestgap);
+        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f %16.3f\n", n, mb, median(seconds), median(growth),
+                    median(growth) / mb, find, longestgap, step);
         std::fflush(stdout);
     }
     frame->Destroy();

@@ -1,5 +1,6 @@
 // The main window: its menus and list, opening files, the boxes, typing to
 // find, and start-up, on the real toolkit (windowtest.h has the harness).
+#include "findbar.h"
 #include "recentfiles.h"
 #include "windowtest.h"
 
@@ -850,6 +851,62 @@ TEST_F(Window, RecentFilesAreKeptBetweenRunsAndAGoneOneLeaves)
     EXPECT_EQ(status(), gone + " no longer exists: removed from the recent files");
     recent = recentfiles(frame);
     EXPECT_EQ(std::find(recent.begin(), recent.end(), gone), recent.end());
+}
+
+// Edit > Find: Ctrl+F opens the bar even with the list focused (GTK's own
+// search would take the key); typed text selects the first name that holds
+// it, in either case of ASCII letters unless asked; Find Next, Find Previous
+// and Enter step through the matches and wrap with a word; values match when
+// asked; no match says so.
+TEST_F(Window, FindStepsThroughNamesAndValuesAndWraps)
+{
+    open(hostile().write("find.qrl", "integer@alpha = 1;\nstring@Beta = \"needle\";\ninteger@gamma = 3;\n"
+                                     "string@alphabet = \"hay\";\n"));
+    frame->listBox->SetFocus();
+    wxYield();
+    wxUIActionSimulator().Char('f', wxMOD_CONTROL);
+    for (int i = 0; i < 100 && !frame->findBar->IsShown(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    ASSERT_TRUE(frame->findBar->IsShown());
+    FindBar& bar = *frame->findBar;
+
+    bar.field()->SetValue("alpha");
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    command(ID_FINDNEXT);
+    EXPECT_EQ(frame->listBox->GetSelection(), 3);
+    EXPECT_EQ(bar.note(), "");
+    command(ID_FINDNEXT);
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(bar.note(), "Wrapped to the top");
+    command(ID_FINDPREVIOUS);
+    EXPECT_EQ(frame->listBox->GetSelection(), 3);
+    EXPECT_EQ(bar.note(), "Wrapped to the bottom");
+
+    bar.field()->SetValue("beta");
+    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    bar.matchcase()->SetValue(true);
+    bar.field()->SetValue("beta");
+    EXPECT_EQ(bar.note(), "No match");
+    bar.matchcase()->SetValue(false);
+
+    bar.field()->SetValue("needle");
+    EXPECT_EQ(bar.note(), "No match");
+    bar.values()->SetValue(true);
+    bar.step(Direction::forward);
+    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+
+    bar.field()->SetValue("a");
+    bar.field()->SetFocus();
+    wxYield();
+    const int before = frame->listBox->GetSelection();
+    wxUIActionSimulator().Char(WXK_RETURN);
+    for (int i = 0; i < 100 && frame->listBox->GetSelection() == before; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_NE(frame->listBox->GetSelection(), before);
 }
 
 TEST_F(Window, ExitClosesTheWindow)

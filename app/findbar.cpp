@@ -1,0 +1,173 @@
+#include "findbar.h"
+
+#include "narrowtext.h"
+#include "quorlscript.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+// Each byte with ASCII capitals folded to small letters, by table: a find
+// step may look at every byte of a million names.
+const std::array<char, 256> folded = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return table;
+}();
+
+char fold(char c)
+{
+    return folded[static_cast<unsigned char>(c)];
+}
+
+// sought is folded already when the case does not matter.
+bool holds(std::string_view text, std::string_view sought, bool matchcase)
+{
+    if (matchcase)
+        return text.find(sought) != std::string_view::npos;
+    if (sought.size() > text.size())
+        return false;
+    const char first = sought.front();
+    for (std::size_t i = 0; i + sought.size() <= text.size(); ++i) {
+        if (fold(text[i]) != first)
+            continue;
+        std::size_t j = 1;
+        while (j < sought.size() && fold(text[i + j]) == sought[j])
+            ++j;
+        if (j == sought.size())
+            return true;
+    }
+    return false;
+}
+
+bool matches(std::size_t entry, const std::string& text, const FindOptions& options)
+{
+    if (holds(quorlscript::stack()->names[entry], text, options.matchcase))
+        return true;
+    if (!options.values)
+        return false;
+    try {
+        return holds(quorlscript::render(entry, 0), text, options.matchcase);
+    } catch (...) {  // a value that does not render holds nothing
+        return false;
+    }
+}
+
+}  // namespace
+
+long findentry(const std::string& text, long from, Direction direction, const FindOptions& options,
+               std::size_t listed, bool& wrapped)
+{
+    wrapped = false;
+    const auto count = static_cast<long>(std::min(listed, quorlscript::stack()->names.size()));
+    if (text.empty() || count == 0)
+        return -1;
+    std::string sought = text;
+    if (!options.matchcase)
+        std::transform(sought.begin(), sought.end(), sought.begin(), fold);
+    const long step = direction == Direction::forward ? 1 : -1;
+    long row = from;
+    for (long tried = 0; tried < count; ++tried) {
+        row += step;
+        if (row >= count || row < 0) {
+            row = row >= count ? 0 : count - 1;
+            wrapped = from >= 0;
+        }
+        if (matches(static_cast<std::size_t>(row), sought, options))
+            return row;
+    }
+    return -1;
+}
+
+FindBar::FindBar(wxWindow* parent, wxListBox* list) : wxPanel(parent), list_(list)
+{
+    field_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    values_ = new wxCheckBox(this, wxID_ANY, "&Values too");
+    matchcase_ = new wxCheckBox(this, wxID_ANY, "Match &case");
+    auto* previous = new wxButton(this, wxID_ANY, "&Previous");
+    auto* next = new wxButton(this, wxID_ANY, "&Next");
+    note_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+
+    // Two rows, so that the bar fits the window's width.
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "Find:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    top->Add(field_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    top->Add(previous, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    top->Add(next, 0, wxALIGN_CENTER_VERTICAL);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->Add(values_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    bottom->Add(matchcase_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    bottom->Add(note_, 1, wxALIGN_CENTER_VERTICAL);
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    rows->Add(top, 0, wxEXPAND | wxBOTTOM, 5);
+    rows->Add(bottom, 0, wxEXPAND);
+    SetSizer(rows);
+
+    // Typing looks from the selected row on, the row itself included.
+    field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { search(list_->GetSelection() - 1, Direction::forward); });
+    field_->Bind(wxEVT_KEY_DOWN, &FindBar::OnKeyDown, this);
+    previous->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { step(Direction::backward); });
+    next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { step(Direction::forward); });
+}
+
+void FindBar::open()
+{
+    if (!IsShown()) {
+        Show();
+        GetParent()->Layout();
+    }
+    field_->SetFocus();
+    field_->SelectAll();
+}
+
+void FindBar::step(Direction direction)
+{
+    search(list_->GetSelection(), direction);
+}
+
+void FindBar::search(long from, Direction direction)
+{
+    std::string text;
+    std::uint32_t line = 0;
+    bool wrapped = false;
+    const long row = tonarrow(field_->GetValue(), text, line)
+                         ? findentry(text, from, direction,
+                                     FindOptions{values_->GetValue(), matchcase_->GetValue()}, list_->GetCount(),
+                                     wrapped)
+                         : -1;
+    if (row < 0) {
+        note_->SetLabel(field_->IsEmpty() ? wxString() : wxString("No match"));
+    } else {
+        list_->SetSelection(static_cast<int>(row));
+        note_->SetLabel(!wrapped ? wxString()
+                        : direction == Direction::forward ? wxString("Wrapped to the top")
+                                                          : wxString("Wrapped to the bottom"));
+    }
+    Layout();
+}
+
+// Enter and Shift+Enter step through the matches; Escape closes the bar and
+// gives the list its focus back.
+void FindBar::OnKeyDown(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        step(event.ShiftDown() ? Direction::backward : Direction::forward);
+        break;
+    case WXK_ESCAPE:
+        Hide();
+        GetParent()->Layout();
+        list_->SetFocus();
+        break;
+    default:
+        event.Skip();
+    }
+}
