@@ -62,8 +62,8 @@ bool matches(std::size_t entry, const std::string& text, const FindOptions& opti
 
 }  // namespace
 
-long findentry(const std::string& text, long from, Direction direction, const FindOptions& options,
-               std::size_t listed, bool& wrapped)
+long findentry(const std::string& text, long from, Direction direction, const FindOptions& options, std::size_t listed,
+               bool& wrapped)
 {
     wrapped = false;
     const auto count = static_cast<long>(std::min(listed, quorlscript::stack()->names.size()));
@@ -138,15 +138,14 @@ void FindBar::search(long from, Direction direction)
     std::uint32_t line = 0;
     bool wrapped = false;
     const long row = tonarrow(field_->GetValue(), text, line)
-                         ? findentry(text, from, direction,
-                                     FindOptions{values_->GetValue(), matchcase_->GetValue()}, list_->GetCount(),
-                                     wrapped)
+                         ? findentry(text, from, direction, FindOptions{values_->GetValue(), matchcase_->GetValue()},
+                                     list_->GetCount(), wrapped)
                          : -1;
     if (row < 0) {
         note_->SetLabel(field_->IsEmpty() ? wxString() : wxString("No match"));
     } else {
         list_->SetSelection(static_cast<int>(row));
-        note_->SetLabel(!wrapped ? wxString()
+        note_->SetLabel(!wrapped                          ? wxString()
                         : direction == Direction::forward ? wxString("Wrapped to the top")
                                                           : wxString("Wrapped to the bottom"));
     }

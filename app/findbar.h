@@ -25,8 +25,8 @@ struct FindOptions {
 // (or, with values, value) holds text, wrapping at the end of the list; -1
 // when none does. from may be -1 (no row yet). wrapped says whether it went
 // past an end.
-long findentry(const std::string& text, long from, Direction direction, const FindOptions& options,
-               std::size_t listed, bool& wrapped);
+long findentry(const std::string& text, long from, Direction direction, const FindOptions& options, std::size_t listed,
+               bool& wrapped);
 
 class FindBar : public wxPanel {
 public:
