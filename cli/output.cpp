@@ -119,31 +119,31 @@ struct JsonLayout {
     std::string indent, name, namebytes, type, typeid_, value, valuebytes, end;
 };
 
+// A name or a value: readable text, and beside it its bytes when they are
+// not UTF-8, so that nothing is lost.
+void appendjsontext(std::string& out, const Readable& readable, const std::string& bytes, const std::string& key,
+                    const std::string& byteskey, const std::string& indent)
+{
+    const bool valid = isvalidutf8(bytes.data(), bytes.size());
+    out += key;
+    appendjsonstring(out, readable.passes(bytes, valid) ? std::string_view(bytes) : readable(bytes));
+    if (!valid) {
+        out += byteskey;
+        appendbytearray(out, bytes, indent.c_str());
+    }
+}
+
 void appendjsonobject(std::string& out, const Readable& readable, std::size_t entry, const JsonLayout& layout)
 {
     const VariableStack& store = *quorlscript::stack();
-    const std::string& name = store.names[entry];
-    const std::string value = quorlscript::render(entry, 0);
-    const bool namevalid = isvalidutf8(name.data(), name.size());
-    out += layout.name;
-    appendjsonstring(out, readable.passes(name, namevalid) ? std::string_view(name) : readable(name));
-    if (!namevalid) {
-        out += layout.namebytes;
-        appendbytearray(out, name, layout.indent.c_str());
-    }
+    appendjsontext(out, readable, store.names[entry], layout.name, layout.namebytes, layout.indent);
     out += layout.type;
     out += typetext(store.types[entry]);  // a plain word: nothing to escape
     out += '"';
     out += layout.typeid_;
     char digits[16];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, store.types[entry]).ptr);
-    const bool valuevalid = isvalidutf8(value.data(), value.size());
-    out += layout.value;
-    appendjsonstring(out, readable.passes(value, valuevalid) ? std::string_view(value) : readable(value));
-    if (!valuevalid) {
-        out += layout.valuebytes;
-        appendbytearray(out, value, layout.indent.c_str());
-    }
+    appendjsontext(out, readable, quorlscript::render(entry, 0), layout.value, layout.valuebytes, layout.indent);
     out += layout.end;
 }
 
