@@ -1,5 +1,6 @@
 #include "quorlview.h"
 
+#include "filewatch.h"
 #include "findbar.h"
 #include "namelist.h"
 #include "narrowtext.h"
@@ -8,6 +9,7 @@
 #include "recentfiles.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
+#include "settings.h"
 #include "version.h"
 
 #include <wx/clipbrd.h>
@@ -30,6 +32,9 @@
 namespace {
 
 const char* const versiontext = "quorlview " QUORLVIEW_VERSION "\n";
+
+// Whether File > Reload When Files Change is checked, kept between runs.
+const char* const reloadonchangekey = "/Options/ReloadWhenFilesChange";
 
 unsigned char foldascii(unsigned char c)
 {
@@ -170,6 +175,8 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     wxMenu* fileMenu = new wxMenu();
     fileMenu->Append(ID_OPEN, "&Open\tCTRL-O", "Open a file");
     fileMenu->Append(ID_RELOAD, "&Reload\tF5", "Open again the files opened since the last Close");
+    fileMenu->AppendCheckItem(ID_RELOADONCHANGE, "Reload &When Files Change",
+                              "Reload on its own when a file opened since the last Close changes on disk");
     wxMenu* recentMenu = new wxMenu();
     fileMenu->AppendSubMenu(recentMenu, "Open &Recent", "Open a file opened before");
     fileMenu->Append(ID_CLOSE, "&Close", "Close a file");
@@ -205,6 +212,9 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!opening_ && !openedfiles_.empty()); },
         ID_RELOAD);
+    Bind(wxEVT_MENU, &MainFrame::OnReloadOnChange, this, ID_RELOADONCHANGE);
+    fileMenu->Check(ID_RELOADONCHANGE, readflag(reloadonchangekey, false));
+    watch_ = std::make_unique<FileWatch>([this] { reloadchanged(); });
     // Ctrl+R reloads too, as F5 does.
     wxAcceleratorEntry reload(wxACCEL_CTRL, 'R', ID_RELOAD);
     SetAcceleratorTable(wxAcceleratorTable(1, &reload));
@@ -361,6 +371,7 @@ bool MainFrame::openfile(const wxString& path)
     if (opening_ || closerequested_)
         return false;
     openedfiles_.push_back(path);
+    watchopenedfiles();
     recent_->add(path);
     bool listed = false;
     {
@@ -417,6 +428,7 @@ void MainFrame::OnClose(wxCommandEvent&)
     listBox->Clear();
     quorlscript::clear();
     openedfiles_.clear();
+    watchopenedfiles();
     SetStatusText("No file", 0);
 }
 
@@ -460,6 +472,30 @@ void MainFrame::OnReload(wxCommandEvent&)
     const auto row = static_cast<std::size_t>(found - names.begin());
     if (found != names.end() && row < listBox->GetCount())
         listBox->SetSelection(static_cast<int>(row));
+}
+
+void MainFrame::OnReloadOnChange(wxCommandEvent& event)
+{
+    writeflag(reloadonchangekey, event.IsChecked());
+    watchopenedfiles();
+}
+
+void MainFrame::watchopenedfiles()
+{
+    const bool watching = GetMenuBar()->IsChecked(ID_RELOADONCHANGE);
+    watch_->watch(watching ? openedfiles_ : wxArrayString());
+}
+
+// A change that arrives while a file opens or a dialog is up waits for them
+// to end, and then reloads once.
+void MainFrame::reloadchanged()
+{
+    if (opening_ || !IsEnabled()) {
+        watch_->later();
+        return;
+    }
+    wxCommandEvent reload(wxEVT_MENU, ID_RELOAD);
+    OnReload(reload);
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class FileWatch;
 class FindBar;
 class OpenProgress;
 class RecentFiles;
@@ -47,6 +48,7 @@ enum {
     ID_FIND = 10,
     ID_FINDNEXT = 11,
     ID_FINDPREVIOUS = 12,
+    ID_RELOADONCHANGE = 13,
     ID_STATUSBAR = 0,
 };
 
@@ -65,6 +67,7 @@ public:
     void OnDatatypes(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReload(wxCommandEvent& event);
+    void OnReloadOnChange(wxCommandEvent& event);
     void OnOpenRecent(wxCommandEvent& event);
     void OnCopy(wxCommandEvent& event);
     void OnCopyName(wxCommandEvent& event);
@@ -97,8 +100,11 @@ private:
     wxString valuetext(std::size_t entry) const;
     static void copy(const wxString& text);
     void listnewnames(OpenProgress& progress);
+    void watchopenedfiles();
+    void reloadchanged();
 
     std::unique_ptr<RecentFiles> recent_;
+    std::unique_ptr<FileWatch> watch_;
     wxArrayString openedfiles_;  // since start-up or the last Close, in order
     bool opening_ = false;
     bool closerequested_ = false;

@@ -1,20 +1,6 @@
 #include "recentfiles.h"
 
-#include <wx/fileconf.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
-
-#include <memory>
-
-namespace {
-
-std::unique_ptr<wxFileConfig> openconfig()
-{
-    return std::make_unique<wxFileConfig>("quorlview", wxEmptyString, RecentFiles::configfile(), wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE);
-}
-
-}  // namespace
+#include "settings.h"
 
 RecentFiles::RecentFiles(wxMenu* menu) : history_(most)
 {
@@ -22,13 +8,6 @@ RecentFiles::RecentFiles(wxMenu* menu) : history_(most)
     const std::unique_ptr<wxFileConfig> config = openconfig();
     config->SetPath("/RecentFiles");
     history_.Load(*config);
-}
-
-wxString RecentFiles::configfile()
-{
-    wxStandardPaths& paths = wxStandardPaths::Get();
-    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    return paths.GetUserConfigDir() + "/quorlview/quorlview.conf";
 }
 
 void RecentFiles::add(const wxString& path)
@@ -55,9 +34,7 @@ std::size_t RecentFiles::count() const
 
 void RecentFiles::save()
 {
-    // The folder may not exist yet; without it the list is simply not kept.
-    wxFileName::Mkdir(wxFileName(configfile()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    const std::unique_ptr<wxFileConfig> config = openconfig();
+    const std::unique_ptr<wxFileConfig> config = writableconfig();
     config->DeleteGroup("/RecentFiles");
     config->SetPath("/RecentFiles");
     history_.Save(*config);

@@ -1,7 +1,6 @@
 // File > Open Recent: the last files opened, most recent first, kept between
-// runs in the user's configuration folder ($XDG_CONFIG_HOME, by default
-// ~/.config, then quorlview/quorlview.conf). On GTK the toolkit also adds each
-// file to the desktop's own list of recent files.
+// runs with the other settings. On GTK the toolkit also adds each file to the
+// desktop's own list of recent files.
 #pragma once
 
 #include <wx/filehistory.h>
@@ -21,9 +20,6 @@ public:
     void remove(std::size_t i);
     wxString at(std::size_t i) const;
     std::size_t count() const;
-
-    // Where the list is kept.
-    static wxString configfile();
 
 private:
     void save();

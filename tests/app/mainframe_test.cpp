@@ -2,9 +2,12 @@
 // find, and start-up, on the real toolkit (windowtest.h has the harness).
 #include "findbar.h"
 #include "recentfiles.h"
+#include "settings.h"
 #include "windowtest.h"
 
+#include <wx/apptrait.h>
 #include <wx/clipbrd.h>
+#include <wx/evtloop.h>
 #include <wx/progdlg.h>
 #include <wx/timer.h>
 
@@ -75,10 +78,13 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
         EXPECT_EQ(accel->GetKeyCode(), key);
     }
     const wxMenu* file = bar->GetMenu(0);
-    ASSERT_EQ(file->GetMenuItemCount(), 6u);
-    EXPECT_EQ(file->FindItemByPosition(2)->GetItemLabelText(), "Open Recent");
-    EXPECT_TRUE(file->FindItemByPosition(2)->IsSubMenu());
-    EXPECT_TRUE(file->FindItemByPosition(4)->IsSeparator());
+    ASSERT_EQ(file->GetMenuItemCount(), 7u);
+    EXPECT_EQ(file->FindItemByPosition(2)->GetId(), ID_RELOADONCHANGE);
+    EXPECT_EQ(file->FindItemByPosition(2)->GetItemLabelText(), "Reload When Files Change");
+    EXPECT_TRUE(file->FindItemByPosition(2)->IsCheckable());
+    EXPECT_EQ(file->FindItemByPosition(3)->GetItemLabelText(), "Open Recent");
+    EXPECT_TRUE(file->FindItemByPosition(3)->IsSubMenu());
+    EXPECT_TRUE(file->FindItemByPosition(5)->IsSeparator());
 }
 
 TEST_F(Window, ListKeepsATwentyPixelMarginAndGrowsWithTheWindow)
@@ -807,6 +813,80 @@ TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
     EXPECT_EQ(listed(), Names{});
 }
 
+// Turns a checkable menu item over as a click on it does.
+void toggle(MainFrame* frame, int id)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    item->Check(!item->IsChecked());
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    event.SetInt(item->IsChecked() ? 1 : 0);
+    frame->ProcessWindowEvent(event);
+}
+
+// Lets the window answer events until the list shows names, for at most
+// the given time; gives whether it did.
+bool waitforlist(MainFrame* frame, const Names& names, int milliseconds = 5000)
+{
+    for (int i = 0; i < milliseconds / 10; ++i) {
+        Names now;
+        for (unsigned row = 0; row < frame->listBox->GetCount(); ++row)
+            now.push_back(frame->listBox->GetString(row));
+        if (now == names)
+            return true;
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return false;
+}
+
+// File > Reload When Files Change reloads on its own, keeping the
+// selection, after a write in place and after an editor's write-and-rename;
+// a burst of writes whose first ones are broken, each seen by the window,
+// causes one reload, of the last (a reload of a broken one would show an
+// error box and fail the test). The choice survives the window; unchecked, nothing reloads.
+TEST_F(Window, ReloadWhenFilesChangeFollowsWritesAndRenames)
+{
+    const wxString path = hostile().write("watched.qrl", "integer@a = 1;\ninteger@b = 2;\n");
+    if (frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))  // left so by an earlier run that failed
+        toggle(frame, ID_RELOADONCHANGE);
+    toggle(frame, ID_RELOADONCHANGE);
+    open(path);
+    frame->listBox->SetSelection(1);
+
+    hostile().write("watched.qrl", "integer@x = 1;\ninteger@b = 3;\n");
+    EXPECT_TRUE(waitforlist(frame, {"x", "b"}));
+    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+
+    hostile().write("watched.qrl.new", "integer@b = 4;\ninteger@y = 2;\n");
+    ASSERT_TRUE(wxRenameFile(path + ".new", path));
+    EXPECT_TRUE(waitforlist(frame, {"b", "y"}));
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(details(0).message, "Name: b\nValue: 4\nType: INTEGER");
+
+    for (int i = 0; i < 5; ++i) {
+        hostile().write("watched.qrl", "integer@broken = ;\n");
+        wxYield();
+        wxMilliSleep(20);
+        wxYield();
+    }
+    hostile().write("watched.qrl", "integer@last = 5;\n");
+    EXPECT_TRUE(waitforlist(frame, {"last"}));
+
+    // A restart keeps the choice.
+    frame->Destroy();
+    wxYield();
+    quorlscript::clear();
+    frame = new MainFrame();
+    frame->Show(true);
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE));
+    toggle(frame, ID_RELOADONCHANGE);
+    open(path);
+    hostile().write("watched.qrl", "integer@unseen = 6;\n");
+    EXPECT_FALSE(waitforlist(frame, {"unseen"}, 1000));
+    EXPECT_EQ(listed(), Names{"last"});
+}
+
 // The files of File > Open Recent, most recent first; each has its item.
 Names recentfiles(MainFrame* window)
 {
@@ -831,7 +911,7 @@ TEST_F(Window, RecentFilesAreKeptBetweenRunsAndAGoneOneLeaves)
     Names recent = recentfiles(frame);
     ASSERT_GE(recent.size(), 3u);
     EXPECT_EQ(Names(recent.begin(), recent.begin() + 3), (Names{fixture("first.qrl"), fixture("second.qrl"), gone}));
-    EXPECT_TRUE(wxFileExists(RecentFiles::configfile()));
+    EXPECT_TRUE(wxFileExists(configfile()));
 
     // A restart: a new window on an empty store.
     frame->Destroy();
@@ -946,10 +1026,24 @@ int main(int argc, char** argv)
         return 1;
     }
     wxInitAllImageHandlers();
+    // A failed check inside the toolkit would wait for an answer in a dialog:
+    // it fails the test instead.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str(), line) << "toolkit check failed in " << func.utf8_string() << ": "
+                                                  << cond.utf8_string() << " " << msg.utf8_string();
+        });
     // Start-up as the program does it; the StartUp test looks at the result.
     if (wxTheApp->CallOnInit())
         startupframe = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
-    const int result = RUN_ALL_TESTS();
+    // The tests drive the window by yielding, not from a running main loop;
+    // what needs an active loop (the file watcher) finds this one.
+    int result = 0;
+    {
+        const std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+        const wxEventLoopActivator activate(loop.get());
+        result = RUN_ALL_TESTS();
+    }
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
