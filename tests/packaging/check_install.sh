@@ -9,11 +9,14 @@ rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+editorfiles="share/gtksourceview-4/language-specs/quorlscript.lang share/gtksourceview-5/language-specs/quorlscript.lang
+             share/nano/quorlscript.nanorc share/vim/vimfiles/syntax/quorlscript.vim
+             share/vim/vimfiles/ftdetect/quorlscript.vim share/vim/vimfiles/compiler/qrlcheck.vim"
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
 for file in bin/quorlview bin/qrlcheck share/applications/quorlview.desktop \
             share/mime/packages/quorlview.xml share/icons/hicolor/scalable/apps/quorlview.svg \
-            share/man/man1/quorlview.1.gz share/man/man1/qrlcheck.1.gz; do
+            share/man/man1/quorlview.1.gz share/man/man1/qrlcheck.1.gz $editorfiles; do
   [ -f "$stage/$file" ] || fail "not installed: $file"
 done
 desktop-file-validate "$stage/share/applications/quorlview.desktop"
@@ -37,7 +40,8 @@ deb=$(ls "$work"/package/quorlview_*_amd64.deb)
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/share/applications/quorlview.desktop \
             ./usr/share/mime/packages/quorlview.xml ./usr/share/icons/hicolor/scalable/apps/quorlview.svg \
-            ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz ./usr/$metainfo; do
+            ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz ./usr/$metainfo \
+            $(printf './usr/%s ' $editorfiles); do
   grep -q " $file\$" <<<"$contents" || fail "not in the package: $file"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"

@@ -1,0 +1,2 @@
+" quorlscript files: *.qrl
+autocmd BufNewFile,BufRead *.qrl setfiletype quorlscript
