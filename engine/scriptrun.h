@@ -1,6 +1,7 @@
-// Running a script and classifying how it ended: the one place that turns the
-// engine's exceptions into outcomes, for the programs (which show them in
-// plain words), the tests and the fuzzers.
+/// @file
+/// Running a script and classifying how it ended: the one place that turns
+/// the engine's exceptions into outcomes, with plain words for each, for
+/// programs that show them to a user.
 #pragma once
 
 #include "quorlscript.h"
@@ -9,31 +10,32 @@
 #include <optional>
 #include <string>
 
+/// How a script ended when the engine met one of its errors.
 struct ScriptError {
-    // The engine's documented errors (quorlscript::eval says when each comes).
+    /// The engine's documented errors (quorlscript::eval says when each comes).
     enum class Kind {
-        script,            // QRL_EXCEPTION: what is its qrlmessage text
-        notanumber,        // std::invalid_argument from a number conversion: what is "stoi" or "stoll"
-        numberoutofrange,  // std::out_of_range from a number conversion: what is "stoi" or "stoll"
-        emptystring,       // std::out_of_range from taking the quotes off an empty string value
-        wrongkind,         // boost::bad_any_cast: a referenced value held in another representation
+        script,            ///< QRL_EXCEPTION: what is its qrlmessage text
+        notanumber,        ///< std::invalid_argument from a number conversion: what is "stoi" or "stoll"
+        numberoutofrange,  ///< std::out_of_range from a number conversion: what is "stoi" or "stoll"
+        emptystring,       ///< std::out_of_range from taking the quotes off an empty string value
+        wrongkind,         ///< boost::bad_any_cast: a referenced value held in another representation
     };
 
-    Kind kind;
-    std::string what;     // the exception's own what()
-    std::uint32_t line;   // the line of the ";" that ends the failing statement
-    std::string message;  // what went wrong, in plain words, for the user
+    Kind kind;            ///< which of the engine's errors
+    std::string what;     ///< the exception's own what()
+    std::uint32_t line;   ///< the line of the ";" that ends the failing statement
+    std::string message;  ///< what went wrong, in plain words, for the user
 };
 
-// The name a user sees for a type ID: "INTEGER" to "FLOAT", or "" for none.
-const char* typetext(std::int32_t type);
+/// The name a user sees for a type ID: "INTEGER" to "FLOAT", or "" for none.
+QUORLSCRIPT_EXPORT const char* typetext(std::int32_t type);
 
-// Evaluates the script into the engine's store. On an error of the engine's,
-// gives its classification; the variables defined before the failing
-// statement stay in the store. Anything else leaves as it came, running out of
-// memory too (std::bad_alloc), with the store as after a script error.
-std::optional<ScriptError> runscript(std::string script);
+/// Evaluates the script into the engine's store. On an error of the engine's,
+/// gives its classification; the variables defined before the failing
+/// statement stay in the store. Anything else leaves as it came, running out
+/// of memory too (std::bad_alloc), with the store as after a script error.
+QUORLSCRIPT_EXPORT std::optional<ScriptError> runscript(std::string script);
 
-// The same, with goon told how far evaluation is and able to stop it, as
-// quorlscript::eval with goon does; stopping is no error.
-std::optional<ScriptError> runscript(std::string script, const quorlscript::Progress& goon);
+/// The same, with goon told how far evaluation is and able to stop it, as
+/// quorlscript::eval with goon does; stopping is no error.
+QUORLSCRIPT_EXPORT std::optional<ScriptError> runscript(std::string script, const quorlscript::Progress& goon);

@@ -14,6 +14,9 @@ editorfiles="share/gtksourceview-4/language-specs/quorlscript.lang share/gtksour
              share/vim/vimfiles/ftdetect/quorlscript.vim share/vim/vimfiles/compiler/qrlcheck.vim"
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
+# A staged engine library is not in the loader's cache.
+LD_LIBRARY_PATH=$(dirname "$(find "$stage" -name 'libquorlscript.so.*' | head -1)")
+export LD_LIBRARY_PATH
 for file in bin/quorlview bin/qrlcheck share/applications/quorlview.desktop \
             share/mime/packages/quorlview.xml share/icons/hicolor/scalable/apps/quorlview.svg \
             share/man/man1/quorlview.1.gz share/man/man1/qrlcheck.1.gz $editorfiles; do
@@ -36,21 +39,57 @@ grep -q '^\*\.qrl' "$stage/share/mime/globs" 2>/dev/null || grep -q ':\*\.qrl$' 
 zcat "$stage/share/man/man1/qrlcheck.1.gz" | grep -q '^\.SH EXIT STATUS' || fail "man page"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
-deb=$(ls "$work"/package/quorlview_*_amd64.deb)
-contents=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/share/applications/quorlview.desktop \
-            ./usr/share/mime/packages/quorlview.xml ./usr/share/icons/hicolor/scalable/apps/quorlview.svg \
-            ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz ./usr/$metainfo \
-            $(printf './usr/%s ' $editorfiles); do
-  grep -q " $file\$" <<<"$contents" || fail "not in the package: $file"
+major=${version%%.*}
+libdir=./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+viewer=$work/package/quorlview_${version}_amd64.deb
+library=$work/package/libquorlscript${major}_${version}_amd64.deb
+development=$work/package/libquorlscript-dev_${version}_amd64.deb
+
+# What each package holds.
+contains() {  # DEB FILE...
+  local deb=$1 contents
+  shift
+  contents=$(dpkg-deb -c "$deb")
+  for file in "$@"; do
+    grep -q " $file\$\| $file -> " <<<"$contents" || fail "not in $(basename "$deb"): $file"
+  done
+}
+contains "$viewer" ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/share/applications/quorlview.desktop \
+  ./usr/share/mime/packages/quorlview.xml ./usr/share/icons/hicolor/scalable/apps/quorlview.svg \
+  ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz ./usr/$metainfo \
+  $(printf './usr/%s ' $editorfiles) ./usr/share/doc/quorlview/copyright ./usr/share/doc/quorlview/changelog.gz
+contains "$library" "$libdir/libquorlscript.so.$major" "$libdir/libquorlscript.so.$version" \
+  ./usr/share/doc/libquorlscript$major/copyright ./usr/share/doc/libquorlscript$major/changelog.gz
+contains "$development" "$libdir/libquorlscript.so" ./usr/include/quorlscript/quorlscript.h \
+  ./usr/include/quorlscript/scriptrun.h ./usr/include/quorlscript/quorlscript_export.h \
+  "$libdir/cmake/quorlscript/quorlscriptConfig.cmake" "$libdir/cmake/quorlscript/quorlscriptConfigVersion.cmake" \
+  "$libdir/pkgconfig/quorlscript.pc" ./usr/share/doc/libquorlscript-dev/copyright
+dpkg-deb -c "$viewer" | grep -q 'libquorlscript' && fail "the library is in the viewer's package"
+
+# Their relations: computed from the binaries, and exact between each other.
+field() { dpkg-deb -f "$1" "$2"; }
+for deb in "$viewer" "$library" "$development"; do
+  [ "$(field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): version"
+  field "$deb" Maintainer | grep -qv localhost || fail "$(basename "$deb"): maintainer"
 done
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
-depends=$(dpkg-deb -f "$deb" Depends)
-for library in libwxgtk3.2-1 libwxbase3.2-1 libmimalloc2.0 libstdc++6 libc6; do
-  grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+for package in libwxgtk3.2-1 libwxbase3.2-1 libmimalloc2.0 libstdc++6 libc6 "libquorlscript$major (= $version)"; do
+  grep -qF "$package" <<<"$(field "$viewer" Depends)" || fail "quorlview's Depends lacks $package"
 done
-recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in libstdc++6 libc6; do
+  grep -qF "$package" <<<"$(field "$library" Depends)" || fail "libquorlscript$major's Depends lacks $package"
+done
+for package in "libquorlscript$major (= $version)" libboost-dev; do
+  grep -qF "$package" <<<"$(field "$development" Depends)" || fail "libquorlscript-dev's Depends lacks $package"
+done
+recommends=$(field "$viewer" Recommends)
 for package in shared-mime-info desktop-file-utils; do
   grep -q "$package" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
 done
-echo "staged and packaged: $deb"
+[ "$(field "$library" Section)" = libs ] && [ "$(field "$development" Section)" = libdevel ] || fail "sections"
+
+# Debian's own checker, with no error and no warning.
+for deb in "$viewer" "$library" "$development"; do
+  lintian --fail-on error,warning "$deb" ||
+    fail "lintian finds faults in $(basename "$deb")"
+done
+echo "staged and packaged: $(basename "$viewer") $(basename "$library") $(basename "$development")"
