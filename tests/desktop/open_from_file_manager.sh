@@ -20,9 +20,6 @@ cmake --install "$build" --prefix "$stage" >/dev/null
 
 # The desktop lists an entry only when its program is on the PATH.
 export PATH=$stage/bin:$PATH
-# A staged engine library is not in the loader's cache.
-LD_LIBRARY_PATH=$(dirname "$(find "$stage" -name 'libquorlscript.so.*' | head -1)")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-export LD_LIBRARY_PATH
 update-mime-database "$stage/share/mime" >/dev/null
 update-desktop-database "$stage/share/applications"
 

@@ -14,9 +14,6 @@ editorfiles="share/gtksourceview-4/language-specs/quorlscript.lang share/gtksour
              share/vim/vimfiles/ftdetect/quorlscript.vim share/vim/vimfiles/compiler/qrlcheck.vim"
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
-# A staged engine library is not in the loader's cache.
-LD_LIBRARY_PATH=$(dirname "$(find "$stage" -name 'libquorlscript.so.*' | head -1)")
-export LD_LIBRARY_PATH
 for file in bin/quorlview bin/qrlcheck share/applications/quorlview.desktop \
             share/mime/packages/quorlview.xml share/icons/hicolor/scalable/apps/quorlview.svg \
             share/man/man1/quorlview.1.gz share/man/man1/qrlcheck.1.gz $editorfiles; do
@@ -72,9 +69,11 @@ for deb in "$viewer" "$library" "$development"; do
   [ "$(field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): version"
   field "$deb" Maintainer | grep -qv localhost || fail "$(basename "$deb"): maintainer"
 done
-for package in libwxgtk3.2-1 libwxbase3.2-1 libmimalloc2.0 libstdc++6 libc6 "libquorlscript$major (= $version)"; do
+for package in libwxgtk3.2-1 libwxbase3.2-1 libmimalloc2.0 libstdc++6 libc6; do
   grep -qF "$package" <<<"$(field "$viewer" Depends)" || fail "quorlview's Depends lacks $package"
 done
+# The programs carry the engine linked in: they need no library package.
+field "$viewer" Depends | grep -q libquorlscript && fail "quorlview depends on the engine's package"
 for package in libstdc++6 libc6; do
   grep -qF "$package" <<<"$(field "$library" Depends)" || fail "libquorlscript$major's Depends lacks $package"
 done
