@@ -487,9 +487,11 @@ void MainFrame::watchopenedfiles()
 }
 
 // A change that arrives while a file opens or a dialog is up waits for them
-// to end, and then reloads once.
+// to end, and then reloads once; a window on its way out no longer reloads.
 void MainFrame::reloadchanged()
 {
+    if (IsBeingDeleted())
+        return;
     if (opening_ || !IsEnabled()) {
         watch_->later();
         return;
