@@ -13,7 +13,9 @@ if exists("b:current_syntax")
 endif
 
 syn case match
-syn sync fromstart
+" Every ";" ends a statement or a comment, so after one nothing is open: a
+" place to start highlighting from in a file of any size.
+syn sync match qrlSync grouphere NONE /;/
 
 syn region qrlComment start=/#/ end=/;/ contains=@Spell
 " A ";" with nothing but white space since the last one.
