@@ -10,7 +10,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'include "%s"\n' "$nanorc" >"$work/rc"
 # nano waits for keys: the timeout ends it once the screen has been drawn.
-TERM=xterm timeout 3 script -qfc "nano --rcfile='$work/rc' '$fixture'" "$work/screen" >/dev/null 2>&1 </dev/null || true
+# Ended so, nano saves what it had open beside it (NAME.save): it opens a
+# copy, so that lands in the scratch folder.
+cp "$fixture" "$work/sample.qrl"
+TERM=xterm timeout 3 script -qfc "nano --rcfile='$work/rc' '$work/sample.qrl'" "$work/screen" >/dev/null 2>&1 </dev/null || true
 screen=$(tr '\033' '~' <"$work/screen")
 if grep -Eo "(Mistakes in|Error in)[^~]*" <<<"$screen"; then
   echo "FAIL: nano reports mistakes in $nanorc" >&2
