@@ -16,6 +16,8 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("GtkSource", "4")
 from gi.repository import Gdk, GLib, Gtk, GtkSource  # noqa: E402
 
+from expectedstyles import places  # noqa: E402
+
 STYLES = ["comment", "ignored", "type", "operator", "name", "number", "boolean", "string", "reference", "error"]
 
 
@@ -42,15 +44,6 @@ def style_at(buffer, line, column):
     return "-"
 
 
-def expectations(path):
-    with open(path) as f:
-        for row in f:
-            row = row.rstrip("\n")
-            if row and not row.startswith("#"):
-                line, text, style, _vim = row.split("\t")
-                yield int(line), text, style
-
-
 def main(langdir, fixture, styles, screenshot):
     languages = GtkSource.LanguageManager()
     # The language's folder first; the system's folders hold the schema.
@@ -70,16 +63,13 @@ def main(langdir, fixture, styles, screenshot):
 
     with open(fixture) as f:
         text = f.read()
-    lines = text.split("\n")
+    expected_places, missing = places(fixture, styles, "gtksourceview")
+    failures += missing
     with tempfile.TemporaryDirectory() as folder:
         buffer = GtkSource.Buffer(language=language, style_scheme=probe_scheme(folder))
         buffer.set_text(text)
         buffer.ensure_highlight(buffer.get_start_iter(), buffer.get_end_iter())
-        for line, snippet, expected in expectations(styles):
-            column = lines[line - 1].find(snippet)
-            if column < 0:
-                failures.append(f"line {line}: no {snippet!r} in the fixture")
-                continue
+        for line, column, snippet, expected in expected_places:
             seen = style_at(buffer, line - 1, column)
             if seen != expected:
                 failures.append(f"line {line}, {snippet!r}: {seen}, expected {expected}")

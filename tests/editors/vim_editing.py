@@ -11,14 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-
-def expectations(path):
-    with open(path) as f:
-        for row in f:
-            row = row.rstrip("\n")
-            if row and not row.startswith("#"):
-                line, text, _gtksourceview, group = row.split("\t")
-                yield int(line), text, group
+from expectedstyles import places
 
 
 def runvim(vimdir, commands, env=None):
@@ -41,24 +34,14 @@ def runvim(vimdir, commands, env=None):
 
 
 def main(vimdir, fixture, styles, badfile, qrlcheckdir):
-    failures = []
-    with open(fixture, "rb") as f:
-        lines = f.read().decode().split("\n")
-    places = []
-    for line, text, group in expectations(styles):
-        column = lines[line - 1].find(text)
-        if column < 0:
-            failures.append(f"line {line}: no {text!r} in the fixture")
-            continue
-        places.append((line, column + 1, text, group))
-
+    expected_places, failures = places(fixture, styles, "vim")
     commands = [f"edit {fixture}", "let g:out = [&filetype]"]
-    for line, column, _text, _group in places:
-        commands.append(f"call add(g:out, synIDattr(synID({line}, {column}, 1), 'name'))")
+    for line, column, _text, _group in expected_places:
+        commands.append(f"call add(g:out, synIDattr(synID({line}, {column + 1}, 1), 'name'))")
     seen = runvim(vimdir, commands)
     if seen[0] != "quorlscript":
         failures.append(f"the file type of a .qrl file is {seen[0]!r}")
-    for (line, _column, text, group), name in zip(places, seen[1:]):
+    for (line, _column, text, group), name in zip(expected_places, seen[1:]):
         if name != group:
             failures.append(f"line {line}, {text!r}: {name or '-'}, expected {group}")
 
