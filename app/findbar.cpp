@@ -132,8 +132,15 @@ void FindBar::step(Direction direction)
     search(list_->GetSelection(), direction);
 }
 
+void FindBar::catchup()
+{
+    if (IsShown() && field_->GetValue() != sought_)
+        search(list_->GetSelection() - 1, Direction::forward);
+}
+
 void FindBar::search(long from, Direction direction)
 {
+    sought_ = field_->GetValue();
     std::string text;
     std::uint32_t line = 0;
     bool wrapped = false;

@@ -36,6 +36,9 @@ public:
     void open();
     // Moves to the next or previous match of the field's text.
     void step(Direction direction);
+    // Looks for the field's text when it changed without being looked for
+    // (typed while an open held the list), from the selected row on.
+    void catchup();
 
     wxTextCtrl* field() const { return field_; }
     wxCheckBox* values() const { return values_; }
@@ -52,4 +55,5 @@ private:
     wxCheckBox* values_;
     wxCheckBox* matchcase_;
     wxStaticText* note_;
+    wxString sought_;  // the text last looked for
 };

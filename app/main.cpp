@@ -1,4 +1,5 @@
 #include "quorlview.h"
+#include "toolkitchecks.h"
 
 #include <clocale>
 
@@ -6,6 +7,7 @@ wxIMPLEMENT_APP_NO_MAIN(quorlview);
 
 int main(int argc, char** argv)
 {
+    logtoolkitchecks("quorlview");
     // The toolkit decodes the arguments in the C library's locale: file
     // names that are not ASCII need the user's.
     std::setlocale(LC_CTYPE, "");

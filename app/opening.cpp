@@ -153,10 +153,13 @@ OpenProgress::~OpenProgress() = default;
 bool OpenProgress::answer(const wxString& what, int permille)
 {
     if (!dialog_ && watch_.Time() >= delayms_) {
-        // Not application-modal: the window stays enabled, so that closing it
-        // ends the program at once; its commands wait for the open to end.
         dialog_ = std::make_unique<wxProgressDialog>("Opening", path_ + "\n" + what, 1000, parent_,
                                                      wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+        // The dialog disables the window it belongs to, and GTK drops a close
+        // request (the close box, the window manager's) for a disabled
+        // window: the window is enabled again, so that closing it stops the
+        // open and ends the program. Its commands wait behind the store's gate.
+        parent_->Enable();
         if (!cancellable_)
             nocancel();
     }

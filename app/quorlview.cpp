@@ -10,6 +10,7 @@
 #include "scriptfile.h"
 #include "scriptrun.h"
 #include "settings.h"
+#include "storegate.h"
 #include "version.h"
 
 #include <wx/clipbrd.h>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -74,8 +76,11 @@ long firstnamestarting(const char* typed, std::size_t listed)
 class FileDrop : public wxFileDropTarget {
 public:
     explicit FileDrop(MainFrame* frame) : frame_(frame) {}
+    // Refused while a file opens: a drop is no event the gate sees.
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) override
     {
+        if (frame_->opening())
+            return false;
         frame_->openfiles(paths);
         return true;
     }
@@ -99,6 +104,7 @@ bool quorlview::OnInit()
         return false;
 
     MainFrame* frame = new MainFrame();
+    frame->endprocessonclose = true;
     frame->Show(true);
     // The files open once the window is up and the event loop runs, so that
     // their boxes stand over the window.
@@ -168,7 +174,7 @@ bool quorlview::OnCmdLineParsed(wxCmdLineParser& parser)
     return true;
 }
 
-MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
+MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::make_unique<StoreGate>(this, ID_EXIT))
 {
     SetInitialSize(wxSize(500, 500));
 
@@ -207,13 +213,20 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     Bind(wxEVT_MENU, &MainFrame::OnAbout, this, ID_ABOUT);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseWindow, this);
     Bind(wxEVT_MENU, &MainFrame::OnReload, this, ID_RELOAD);
-    recent_ = std::make_unique<RecentFiles>(recentMenu);
+    // A settings file that cannot be read or saved is told once, in the
+    // status line (before it exists, when the window starts).
+    settings_ = std::make_unique<Settings>([this](const wxString& problem) {
+        if (GetStatusBar())
+            SetStatusText(problem, 0);
+        else
+            settingsproblem_ = problem;
+    });
+    recent_ = std::make_unique<RecentFiles>(recentMenu, *settings_);
     Bind(wxEVT_MENU, &MainFrame::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!opening_ && !openedfiles_.empty()); },
-        ID_RELOAD);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!openedfiles_.empty()); }, ID_RELOAD);
     Bind(wxEVT_MENU, &MainFrame::OnReloadOnChange, this, ID_RELOADONCHANGE);
-    fileMenu->Check(ID_RELOADONCHANGE, readflag(reloadonchangekey, false));
+    fileMenu->Check(ID_RELOADONCHANGE, settings_->readflag(reloadonchangekey, false));
     watch_ = std::make_unique<FileWatch>([this] { reloadchanged(); });
     // Ctrl+R reloads too, as F5 does.
     wxAcceleratorEntry reload(wxACCEL_CTRL, 'R', ID_RELOAD);
@@ -232,8 +245,11 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     listBox = new wxListBox(panel, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                             "listBox");
     prepare(listBox);
-    enabletypeahead(listBox,
-                    [list = listBox](const char* typed) { return firstnamestarting(typed, list->GetCount()); });
+    gate_->shut(listBox);
+    // GTK runs type-to-find itself, without an event: it asks the gate.
+    enabletypeahead(listBox, [this](const char* typed) {
+        return gate_->opening() ? -1 : firstnamestarting(typed, listBox->GetCount());
+    });
     sizer->Add(listBox, 3, wxEXPAND | wxALL, 20);
     listBox->Bind(wxEVT_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
     Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
@@ -245,20 +261,13 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     panel->SetSizer(column);
 
     const auto finding = [this](Direction direction) {
-        if (opening_)
-            return;
         if (findBar->IsShown() && !findBar->field()->IsEmpty())
             findBar->step(direction);
         else
             findBar->open();
     };
     Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&) {
-            if (!opening_)
-                findBar->open();
-        },
-        ID_FIND);
+        wxEVT_MENU, [this](wxCommandEvent&) { findBar->open(); }, ID_FIND);
     Bind(
         wxEVT_MENU, [finding](wxCommandEvent&) { finding(Direction::forward); }, ID_FINDNEXT);
     Bind(
@@ -268,15 +277,14 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
     // beginning in the list still finds it as before.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == 'F' && event.GetModifiers() == wxMOD_CONTROL) {
-            if (!opening_)
-                findBar->open();
+            findBar->open();
             return;
         }
         event.Skip();
     });
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ID_STATUSBAR);
-    SetStatusText("No file", 0);
+    SetStatusText(settingsproblem_.empty() ? wxString("No file") : settingsproblem_, 0);
 
     // A drop lands on whichever window is under the pointer.
     SetDropTarget(new FileDrop(this));
@@ -285,11 +293,6 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview")
 }
 
 namespace {
-
-void showerror(const wxString& message)
-{
-    wxMessageBox(message, "Error", wxOK | wxICON_ERROR);
-}
 
 wxString notenoughmemorytolist()
 {
@@ -312,17 +315,32 @@ wxString shortened(const wxString& text)
 
 }  // namespace
 
+void MainFrame::showbox(const wxString& message, const wxString& caption, long style)
+{
+    const StoreGate::Box box(*gate_);
+    wxMessageBox(message, caption, style);
+}
+
+void MainFrame::showerror(const wxString& message)
+{
+    showbox(message, "Error", wxOK | wxICON_ERROR);
+}
+
 void MainFrame::OnOpen(wxCommandEvent&)
 {
-    if (opening_)
-        return;
-    wxFileDialog dialog(this, "Open quorlscript file", "", "", "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) {
+    wxString path;
+    {
+        const StoreGate::Box box(*gate_);
+        wxFileDialog dialog(this, "Open quorlscript file", "", "", "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*",
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK)
+            path = dialog.GetPath();
+    }
+    if (path.empty()) {
         showerror("Error");
         return;
     }
-    openfile(dialog.GetPath());
+    openfile(path);
 }
 
 void MainFrame::openfiles(const wxArrayString& paths)
@@ -334,48 +352,24 @@ void MainFrame::openfiles(const wxArrayString& paths)
     }
 }
 
-// While a file opens, the window answers and repaints, but its commands wait:
-// the menus and the list are disabled, and each handler that touches the store
-// or opens a file returns at once. Closing the window stops the open and then
-// ends the program.
-class MainFrame::OpeningScope {
-public:
-    explicit OpeningScope(MainFrame& frame) : frame_(frame)
-    {
-        frame_.opening_ = true;
-        frame_.stopopen_ = false;
-        enable(false);
-    }
-    ~OpeningScope()
-    {
-        enable(true);
-        frame_.opening_ = false;
-    }
-    OpeningScope(const OpeningScope&) = delete;
-    OpeningScope& operator=(const OpeningScope&) = delete;
+bool MainFrame::opening() const
+{
+    return gate_->opening();
+}
 
-private:
-    void enable(bool enabled)
-    {
-        wxMenuBar* menus = frame_.GetMenuBar();
-        for (std::size_t i = 0; i < menus->GetMenuCount(); ++i)
-            menus->EnableTop(i, enabled);
-        frame_.listBox->Enable(enabled);
-    }
-
-    MainFrame& frame_;
-};
-
+// While a file opens, the window answers and repaints, but the gate keeps its
+// commands from the store; closing the window stops the open at its next step
+// and then ends the program.
 bool MainFrame::openfile(const wxString& path)
 {
-    if (opening_ || closerequested_)
+    if (gate_->opening() || closerequested_)
         return false;
     openedfiles_.push_back(path);
     watchopenedfiles();
     recent_->add(path);
     bool listed = false;
     {
-        const OpeningScope scope(*this);
+        const StoreGate::Opening opening(*gate_);
         auto progress = std::make_unique<OpenProgress>(this, path, progressdelayms);
         OpenOutcome outcome;
         {
@@ -395,6 +389,8 @@ bool MainFrame::openfile(const wxString& path)
         Close(true);
         return false;
     }
+    // What was typed in the find bar meanwhile is looked for now.
+    findBar->catchup();
     return listed;
 }
 
@@ -423,8 +419,6 @@ void MainFrame::listnewnames(OpenProgress& progress)
 
 void MainFrame::OnClose(wxCommandEvent&)
 {
-    if (opening_)
-        return;
     listBox->Clear();
     quorlscript::clear();
     openedfiles_.clear();
@@ -437,8 +431,6 @@ MainFrame::~MainFrame() = default;
 // A file that is gone leaves the list, and the status line says so.
 void MainFrame::OnOpenRecent(wxCommandEvent& event)
 {
-    if (opening_)
-        return;
     const auto i = static_cast<std::size_t>(event.GetId() - wxID_FILE1);
     if (i >= recent_->count())
         return;
@@ -456,7 +448,7 @@ void MainFrame::OnOpenRecent(wxCommandEvent& event)
 // name stays selected when it is still defined.
 void MainFrame::OnReload(wxCommandEvent&)
 {
-    if (opening_ || openedfiles_.empty())
+    if (openedfiles_.empty())
         return;
     std::size_t entry = 0;
     const std::optional<std::string> selected =
@@ -476,7 +468,7 @@ void MainFrame::OnReload(wxCommandEvent&)
 
 void MainFrame::OnReloadOnChange(wxCommandEvent& event)
 {
-    writeflag(reloadonchangekey, event.IsChecked());
+    settings_->writeflag(reloadonchangekey, event.IsChecked());
     watchopenedfiles();
 }
 
@@ -486,13 +478,13 @@ void MainFrame::watchopenedfiles()
     watch_->watch(watching ? openedfiles_ : wxArrayString());
 }
 
-// A change that arrives while a file opens or a dialog is up waits for them
-// to end, and then reloads once; a window on its way out no longer reloads.
+// A change that arrives while a file opens or a box is up waits for them to
+// end, and then reloads once; a window on its way out no longer reloads.
 void MainFrame::reloadchanged()
 {
-    if (IsBeingDeleted())
+    if (IsBeingDeleted() || closerequested_)
         return;
-    if (opening_ || !IsEnabled()) {
+    if (gate_->busy()) {
         watch_->later();
         return;
     }
@@ -508,12 +500,21 @@ void MainFrame::OnExit(wxCommandEvent&)
 void MainFrame::OnCloseWindow(wxCloseEvent& event)
 {
     // The open under way stops at its next step and then closes the window.
-    if (opening_) {
+    if (gate_->opening()) {
         closerequested_ = true;
         stopopen_ = true;
         if (event.CanVeto())
             event.Veto();
         return;
+    }
+    if (endprocessonclose) {
+        // Tearing down a list of millions of rows and the store behind it
+        // takes seconds, and the system takes the memory back at once:
+        // the program ends here. Nothing is left to save (the settings are
+        // written as they change).
+        Hide();
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     event.Skip();
 }
@@ -521,12 +522,12 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event)
 void MainFrame::OnDoubleClick(wxCommandEvent&)
 {
     std::size_t entry = 0;
-    if (opening_ || !selectedentry(entry))
+    if (!selectedentry(entry))
         return;
     const VariableStack& store = *quorlscript::stack();
     const wxString message = "Name: " + shortened(fromnarrow(store.names[entry])) +
                              "\nValue: " + shortened(valuetext(entry)) + "\nType: " + typetext(store.types[entry]);
-    wxMessageBox(message, "Data", wxOK | wxICON_INFORMATION);
+    showbox(message, "Data", wxOK | wxICON_INFORMATION);
 }
 
 bool MainFrame::selectedentry(std::size_t& entry) const
@@ -559,21 +560,21 @@ void MainFrame::copy(const wxString& text)
 void MainFrame::OnCopy(wxCommandEvent&)
 {
     std::size_t entry = 0;
-    if (!opening_ && selectedentry(entry))
+    if (selectedentry(entry))
         copy(valuetext(entry));
 }
 
 void MainFrame::OnCopyName(wxCommandEvent&)
 {
     std::size_t entry = 0;
-    if (!opening_ && selectedentry(entry))
+    if (selectedentry(entry))
         copy(fromnarrow(quorlscript::stack()->names[entry]));
 }
 
 void MainFrame::OnUpdateSelectionItem(wxUpdateUIEvent& event)
 {
     std::size_t entry = 0;
-    event.Enable(!opening_ && selectedentry(entry));
+    event.Enable(selectedentry(entry));
 }
 
 wxMenu* MainFrame::makecontextmenu()
@@ -589,8 +590,6 @@ wxMenu* MainFrame::makecontextmenu()
 // on the selected row.
 void MainFrame::OnContextMenu(wxContextMenuEvent& event)
 {
-    if (opening_)
-        return;
     wxPoint where = event.GetPosition();
     if (where != wxDefaultPosition) {
         where = listBox->ScreenToClient(where);
@@ -599,25 +598,26 @@ void MainFrame::OnContextMenu(wxContextMenuEvent& event)
             listBox->SetSelection(row);
     }
     const std::unique_ptr<wxMenu> menu(makecontextmenu());
+    const StoreGate::Box box(*gate_);
     listBox->PopupMenu(menu.get(), where);
 }
 
 void MainFrame::OnDatatypes(wxCommandEvent&)
 {
-    wxMessageBox("TYPES     ---  ID\n"
-                 "INTEGER   ---  1\n"
-                 "BOOLEAN   ---  2\n"
-                 "STRING    ---  3\n"
-                 "BIGNUM    ---  4\n"
-                 "BYTE      ---  5\n"
-                 "FLOAT     ---  6",
-                 "Data types", wxOK | wxICON_INFORMATION);
+    showbox("TYPES     ---  ID\n"
+            "INTEGER   ---  1\n"
+            "BOOLEAN   ---  2\n"
+            "STRING    ---  3\n"
+            "BIGNUM    ---  4\n"
+            "BYTE      ---  5\n"
+            "FLOAT     ---  6",
+            "Data types", wxOK | wxICON_INFORMATION);
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)
 {
-    wxMessageBox("quorlview " QUORLVIEW_VERSION ", a viewer for quorlscript files.\n\n"
-                 "This reads out a quorlscript file and returns all variables names in a list.\n"
-                 "Double-clicking a variable name displays the name, content, and type of a variable.",
-                 "About", wxOK | wxICON_INFORMATION);
+    showbox("quorlview " QUORLVIEW_VERSION ", a viewer for quorlscript files.\n\n"
+            "This reads out a quorlscript file and returns all variables names in a list.\n"
+            "Double-clicking a variable name displays the name, content, and type of a variable.",
+            "About", wxOK | wxICON_INFORMATION);
 }

@@ -15,6 +15,8 @@ class FileWatch;
 class FindBar;
 class OpenProgress;
 class RecentFiles;
+class Settings;
+class StoreGate;
 
 class quorlview : public wxApp {
 public:
@@ -82,15 +84,20 @@ public:
     // or the window was closed meanwhile.
     bool openfile(const wxString& path);
 
+    // A file is being opened: until it is listed, the store is not the
+    // window's (storegate.h).
+    bool opening() const;
+
     // File > Open Recent's files.
     const RecentFiles& recentfiles() const { return *recent_; }
 
     // How long an open goes on before its progress shows (milliseconds).
     long progressdelayms = 500;
+    // Closing the window ends the process at once, without freeing what the
+    // window and the store hold: the program's main window does so.
+    bool endprocessonclose = false;
 
 private:
-    class OpeningScope;
-
     void OnCloseWindow(wxCloseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnUpdateSelectionItem(wxUpdateUIEvent& event);
@@ -99,14 +106,19 @@ private:
     // The value of list entry i as the Data box renders it, whole.
     wxString valuetext(std::size_t entry) const;
     static void copy(const wxString& text);
+    // Shows a message box; what waits for boxes waits meanwhile.
+    void showbox(const wxString& message, const wxString& caption, long style);
+    void showerror(const wxString& message);
     void listnewnames(OpenProgress& progress);
     void watchopenedfiles();
     void reloadchanged();
 
+    std::unique_ptr<StoreGate> gate_;  // first made, last gone: every handler passes it
+    std::unique_ptr<Settings> settings_;
     std::unique_ptr<RecentFiles> recent_;
     std::unique_ptr<FileWatch> watch_;
     wxArrayString openedfiles_;  // since start-up or the last Close, in order
-    bool opening_ = false;
+    wxString settingsproblem_;   // told when the status line exists
     bool closerequested_ = false;
     std::atomic<bool> stopopen_{false};
 };

@@ -2,12 +2,13 @@
 
 #include "settings.h"
 
-RecentFiles::RecentFiles(wxMenu* menu) : history_(most)
+RecentFiles::RecentFiles(wxMenu* menu, Settings& settings) : settings_(settings), history_(most)
 {
     history_.UseMenu(menu);
-    const std::unique_ptr<wxFileConfig> config = openconfig();
-    config->SetPath("/RecentFiles");
-    history_.Load(*config);
+    wxConfigBase& config = settings_.config();
+    config.SetPath("/RecentFiles");
+    history_.Load(config);
+    config.SetPath("/");
 }
 
 void RecentFiles::add(const wxString& path)
@@ -34,9 +35,10 @@ std::size_t RecentFiles::count() const
 
 void RecentFiles::save()
 {
-    const std::unique_ptr<wxFileConfig> config = writableconfig();
-    config->DeleteGroup("/RecentFiles");
-    config->SetPath("/RecentFiles");
-    history_.Save(*config);
-    config->Flush();
+    wxConfigBase& config = settings_.config();
+    config.DeleteGroup("/RecentFiles");
+    config.SetPath("/RecentFiles");
+    history_.Save(config);
+    config.SetPath("/");
+    settings_.save();
 }

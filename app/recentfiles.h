@@ -7,13 +7,15 @@
 #include <wx/menu.h>
 #include <wx/string.h>
 
+class Settings;
+
 class RecentFiles {
 public:
     static constexpr std::size_t most = 9;
 
-    // Lists the remembered files in menu, whose items then carry the IDs
-    // wxID_FILE1 to wxID_FILE9.
-    explicit RecentFiles(wxMenu* menu);
+    // Lists the files remembered in settings in menu, whose items then carry
+    // the IDs wxID_FILE1 to wxID_FILE9.
+    RecentFiles(wxMenu* menu, Settings& settings);
 
     // Puts the file first (once), and remembers the list at once.
     void add(const wxString& path);
@@ -24,5 +26,6 @@ public:
 private:
     void save();
 
+    Settings& settings_;
     wxFileHistory history_;
 };

@@ -6,6 +6,7 @@
 #include "quorlscript.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
+#include "toolkitchecks.h"
 #include "unicode.h"
 #include "version.h"
 
@@ -305,6 +306,7 @@ int checkfiles(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    logtoolkitchecks("qrlcheck");
     // Running out of memory on a huge file, say, is reported, not a crash.
     try {
         return checkfiles(argc, argv);

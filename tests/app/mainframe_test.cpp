@@ -1,5 +1,6 @@
 // The main window: its menus and list, opening files, the boxes, typing to
 // find, and start-up, on the real toolkit (windowtest.h has the harness).
+#include "closerequest.h"
 #include "findbar.h"
 #include "recentfiles.h"
 #include "settings.h"
@@ -7,10 +8,13 @@
 
 #include <wx/apptrait.h>
 #include <wx/clipbrd.h>
+#include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/progdlg.h>
 #include <wx/timer.h>
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -594,12 +598,16 @@ TEST_P(CancelOpen, DuringEvaluationKeepsWhatWasDefinedAndSaysWhere)
         wxGenericProgressDialog* dialog = progressdialog();
         if (!dialog || !dialog->GetMessage().Contains("Evaluating"))
             return false;
+        // Each event comes from the dialog's window, as the real ones do.
         if (how == "button") {
+            wxWindow* button = dialog->FindWindow(wxID_CANCEL);
             wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-            dialog->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
         } else {
             wxKeyEvent escape(wxEVT_CHAR_HOOK);
             escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(dialog);
             dialog->GetEventHandler()->ProcessEvent(escape);
         }
         return true;
@@ -625,23 +633,130 @@ TEST_P(CancelOpen, DuringEvaluationKeepsWhatWasDefinedAndSaysWhere)
 
 INSTANTIATE_TEST_SUITE_P(With, CancelOpen, ::testing::Values("button", "Escape"));
 
-// Closing the window while a file opens stops the open and ends the window,
-// with no box.
-TEST_F(Window, ClosingDuringAnOpenEndsTheWindow)
+// Turns a checkable menu item over as a click on it does.
+void toggle(MainFrame* frame, int id)
 {
-    const wxString big = bigscript(2'000'000);
-    frame->progressdelayms = 0;
-    const auto close = [this] {
-        wxGenericProgressDialog* dialog = progressdialog();
-        if (!dialog || !dialog->GetMessage().Contains("Evaluating"))
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    item->Check(!item->IsChecked());
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    event.SetInt(item->IsChecked() ? 1 : 0);
+    frame->ProcessWindowEvent(event);
+}
+
+// Every way into the window a user has, tried while a big file opens: the
+// find field and its buttons, Find Next, type-to-find and Enter in the list,
+// the context menu, Copy, Show, a drop, Open Recent, Open, Close, Reload and
+// Ctrl+R, and a change to a watched file. None may read or change the store
+// while the reading thread holds it (the ThreadSanitizer stage tells), none
+// opens a box or another file meanwhile; once the names are listed, the text
+// typed in the find field selects its match, and the change reloads once.
+TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
+{
+    const wxString watched = hostile().write("waits.qrl", "integer@a = 1;\ninteger@b = 2;\n");
+    if (!frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))
+        toggle(frame, ID_RELOADONCHANGE);
+    open(watched);
+    frame->listBox->SetSelection(0);
+    frame->findBar->open();
+    const wxString big = bigscript(300'000);
+    // Some tries come before the progress dialog shows, some while it is up.
+    frame->progressdelayms = 100;
+
+    wxWindow* const next = wxWindow::FindWindowByLabel("&Next", frame->findBar);
+    ASSERT_TRUE(next);
+    wxFileDropTarget* const drop = static_cast<wxFileDropTarget*>(frame->listBox->GetDropTarget());
+    int tries = 0;
+    bool trying = false;  // the key presses below let the window's events, the timer's too, in
+    const auto tryeverywayin = [&] {
+        if (trying)
             return false;
-        frame->Close();
+        trying = true;
+        ++tries;
+        frame->findBar->field()->SetValue(tries % 2 ? "v12345" : "v123456");
+        wxCommandEvent click(wxEVT_BUTTON, next->GetId());
+        click.SetEventObject(next);
+        next->ProcessWindowEvent(click);
+        for (const int id : {int(ID_FINDNEXT), int(ID_FINDPREVIOUS), int(wxID_COPY), int(ID_COPYNAME), int(ID_SHOW),
+                             int(ID_OPEN), int(ID_CLOSE), int(ID_RELOAD), int(wxID_FILE1), int(ID_DATATYPES)})
+            command(id);
+        wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, frame->listBox->GetId(), wxDefaultPosition);
+        menu.SetEventObject(frame->listBox);
+        frame->listBox->ProcessWindowEvent(menu);
+        doubleclick();
+        EXPECT_FALSE(drop->OnDropFiles(10, 10, files({fixture("second.qrl")})));
+        if (tries % 10 == 1) {
+            frame->listBox->SetFocus();
+            wxUIActionSimulator keys;
+            keys.Char('v');
+            keys.Char(WXK_RETURN);
+            keys.Char('r', wxMOD_CONTROL);
+        }
+        if (tries == 3)
+            hostile().write("waits.qrl", "integer@a = 1;\ninteger@b = 3;\ninteger@c = 4;\n");
+        trying = false;
+        return false;
+    };
+    {
+        const FailFastHook nobox(__FILE__, __LINE__, "the tries");  // a box during the open fails the test
+        duringopen([&] { EXPECT_TRUE(frame->openfile(big)); }, tryeverywayin);
+    }
+
+    EXPECT_GE(tries, 3);
+    ASSERT_EQ(frame->listBox->GetCount(), 300'002u);
+    EXPECT_EQ(frame->listBox->GetString(300'001), "v299999");
+    EXPECT_EQ(status(), big);
+    EXPECT_EQ(frame->listBox->GetStringSelection(), frame->findBar->field()->GetValue());
+    // The change waited for the open, and reloads now.
+    bool reloaded = false;
+    for (int i = 0; i < 1000 && !reloaded; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+        reloaded = frame->listBox->GetCount() > 2 && frame->listBox->GetString(2) == "c";
+    }
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(details(1).message, "Name: b\nValue: 3\nType: INTEGER");
+    toggle(frame, ID_RELOADONCHANGE);
+}
+
+// Closing the window while a file opens stops the open and ends the window,
+// with no box, whichever way the request comes and whether or not the
+// progress dialog is up.
+class CloseDuringOpen : public Window, public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+
+TEST_P(CloseDuringOpen, EndsTheWindow)
+{
+    const auto [how, withdialog] = GetParam();
+    const wxString big = bigscript(2'000'000);
+    frame->progressdelayms = withdialog ? 0 : 60'000;
+    const auto close = [this, how = std::string(how), withdialog = withdialog] {
+        wxGenericProgressDialog* dialog = progressdialog();
+        if (withdialog && (!dialog || !dialog->GetMessage().Contains("Evaluating")))
+            return false;
+        if (how == "close request")
+            sendcloserequest(frame);
+        else if (how == "File > Exit")
+            frame->GetMenuBar()->FindItem(ID_EXIT)->GetMenu()->SendEvent(ID_EXIT);
+        else
+            frame->Close();
         return true;
     };
     duringopen([&] { EXPECT_FALSE(frame->openfile(big)); }, close);
     wxYield();
     EXPECT_FALSE(frame);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseDuringOpen,
+                         ::testing::Combine(::testing::Values("close request", "File > Exit", "Close()"),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, bool>>& param) {
+                             std::string name = std::get<0>(param.param);
+                             name.erase(
+                                 std::remove_if(name.begin(), name.end(),
+                                                [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+                                 name.end());
+                             return name + (std::get<1>(param.param) ? "WithTheDialog" : "BeforeTheDialog");
+                         });
 
 // Lowers the process's soft limit on address space for the life of the
 // object; the hard limit stays, so the old soft limit can come back.
@@ -682,8 +797,8 @@ rlim_t mappedbytes()
 // which qrlcheck's test covers.)
 TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer ends the process when memory runs out, and reserves all address space at start";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers end the process when memory runs out, and reserve address space at start";
 #endif
     std::string text;
     for (int i = 0; i < 2'000'000; ++i)
@@ -813,17 +928,6 @@ TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
     EXPECT_EQ(listed(), Names{});
 }
 
-// Turns a checkable menu item over as a click on it does.
-void toggle(MainFrame* frame, int id)
-{
-    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
-    item->Check(!item->IsChecked());
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    event.SetInt(item->IsChecked() ? 1 : 0);
-    frame->ProcessWindowEvent(event);
-}
-
 // Lets the window answer events until the list shows names, for at most
 // the given time; gives whether it did.
 bool waitforlist(MainFrame* frame, const Names& names, int milliseconds = 5000)
@@ -932,6 +1036,170 @@ TEST_F(Window, RecentFilesAreKeptBetweenRunsAndAGoneOneLeaves)
     recent = recentfiles(frame);
     EXPECT_EQ(std::find(recent.begin(), recent.end(), gone), recent.end());
 }
+
+// The settings file may hold anything, or be anything. Each case starts the
+// window on a scratch configuration folder made so: the window starts and
+// opens a file with no box from the toolkit, says once in the status line
+// when the settings could not be read or saved, and keeps what it could not
+// understand: moved aside whole, or left as it is.
+struct SettingsCase {
+    const char* name;
+    std::function<void(const wxString& folder)> make;  // folder: where quorlview.conf goes
+    const char* told;  // how the status line begins once it tells, or nullptr when all is well
+    enum { atstart, atsave } when;
+    enum { read, movedaside, leftasitis } kept;
+    bool needsnonroot;  // root reads and writes whatever the file's mode
+};
+
+std::string randombytes(std::size_t count)
+{
+    std::string bytes(count, '\0');
+    unsigned state = 12345;
+    for (char& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+void writebytes(const wxString& path, const std::string& bytes)
+{
+    wxFile(path, wxFile::write).Write(bytes.data(), bytes.size());
+}
+
+// The folder's entries and what each holds: a folder as "<folder>", a file
+// bigger than any settings file by its size.
+std::map<wxString, std::string> contents(const wxString& folder)
+{
+    std::map<wxString, std::string> found;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
+        const wxString path = folder + "/" + name;
+        std::string bytes = "<folder>";
+        if (!wxDirExists(path)) {
+            wxFile file(path);
+            const auto size = static_cast<std::size_t>(file.Length());
+            bytes = "<" + std::to_string(size) + " bytes>";
+            if (size <= (1 << 20)) {
+                bytes.resize(size);
+                file.Read(bytes.data(), bytes.size());
+            }
+        }
+        found[name] = bytes;
+    }
+    return found;
+}
+
+void openthrough(MainFrame* window, const wxString& path)
+{
+    wxCommandEvent open(wxEVT_MENU, ID_OPEN);
+    open.SetEventObject(window);
+    wxTEST_DIALOG(window->ProcessWindowEvent(open), ExpectOpen(path));
+}
+
+// XDG_CONFIG_HOME set to a scratch folder for the life of the object.
+class ScratchConfigHome {
+public:
+    ScratchConfigHome() : home(wxFileName::CreateTempFileName("quorlview-settings"))
+    {
+        wxRemoveFile(home);
+        wxMkdir(home);
+        wxGetEnv("XDG_CONFIG_HOME", &before_);
+        wxSetEnv("XDG_CONFIG_HOME", home);
+    }
+    ~ScratchConfigHome()
+    {
+        wxChmod(home + "/quorlview", 0700);
+        wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+        wxSetEnv("XDG_CONFIG_HOME", before_);
+    }
+    ScratchConfigHome(const ScratchConfigHome&) = delete;
+    ScratchConfigHome& operator=(const ScratchConfigHome&) = delete;
+
+    const wxString home;
+
+private:
+    wxString before_;
+};
+
+// clang-format off
+const SettingsCase settingscases[] = {
+    {"Healthy", [](const wxString& f) { writebytes(f + "/quorlview.conf", "[Options]\nReloadWhenFilesChange=0\n"); }, nullptr, SettingsCase::atstart, SettingsCase::read, false},
+    {"RandomBytes", [](const wxString& f) { writebytes(f + "/quorlview.conf", randombytes(64 << 10)); }, "The settings could not be read (it is not a settings file): the file was kept as ", SettingsCase::atstart, SettingsCase::movedaside, false},
+    {"InvalidUtf8", [](const wxString& f) { writebytes(f + "/quorlview.conf", "[RecentFiles]\nfile1=/tmp/\xff\xfe.qrl\n"); }, "The settings could not be read (it is not a settings file)", SettingsCase::atstart, SettingsCase::movedaside, false},
+    {"EntryWithoutName", [](const wxString& f) { writebytes(f + "/quorlview.conf", "[RecentFiles]\n=x\n"); }, "The settings could not be read (it is not a settings file)", SettingsCase::atstart, SettingsCase::movedaside, false},
+    {"TwoHundredMegabytes", [](const wxString& f) { writebytes(f + "/quorlview.conf", ""); ASSERT_EQ(truncate((f + "/quorlview.conf").fn_str(), 200 << 20), 0); }, "The settings could not be read (it holds 209715200 bytes", SettingsCase::atstart, SettingsCase::movedaside, false},
+    {"FolderInItsPlace", [](const wxString& f) { wxMkdir(f + "/quorlview.conf"); }, "The settings in ", SettingsCase::atstart, SettingsCase::leftasitis, false},
+    {"ItsFolderAPlainFile", [](const wxString& f) { wxFileName::Rmdir(f); writebytes(f, "not a folder"); }, "The settings in ", SettingsCase::atstart, SettingsCase::leftasitis, false},
+    {"Unreadable", [](const wxString& f) { writebytes(f + "/quorlview.conf", "[Options]\n"); wxChmod(f + "/quorlview.conf", 0); }, "The settings in ", SettingsCase::atstart, SettingsCase::leftasitis, true},
+    {"ReadOnlyFolder", [](const wxString& f) { writebytes(f + "/quorlview.conf", "[Options]\n"); wxChmod(f, 0500); }, "The settings could not be saved in ", SettingsCase::atsave, SettingsCase::leftasitis, true},
+};
+// clang-format on
+
+class SettingsFile : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsFile, NeverStopsTheViewerAndIsNeverLost)
+{
+    const SettingsCase& c = GetParam();
+    if (c.needsnonroot && geteuid() == 0)
+        GTEST_SKIP() << "root reads and writes files whatever their mode";
+    const ScratchConfigHome scratch;
+    const wxString folder = scratch.home + "/quorlview";
+    wxMkdir(folder);
+    c.make(folder);
+    const auto made = contents(scratch.home);
+    const auto madeinfolder = contents(folder);
+
+    quorlscript::clear();
+    wxWeakRef<MainFrame> window = new MainFrame();
+    window->Show(true);
+    wxYield();
+    wxLog::FlushActive();
+    const auto status = [&window] { return window->GetStatusBar()->GetStatusText(0); };
+    const bool toldatstart = c.told && c.when == SettingsCase::atstart;
+    if (toldatstart)
+        EXPECT_TRUE(status().StartsWith(c.told)) << status();
+    else
+        EXPECT_EQ(status(), "No file");
+
+    // The window works; a save that fails is told at the first, once.
+    openthrough(window, fixture("first.qrl"));
+    EXPECT_EQ(window->listBox->GetCount(), 2u);
+    if (c.told && !toldatstart)
+        EXPECT_TRUE(status().StartsWith(c.told)) << status();
+    else
+        EXPECT_EQ(status(), fixture("first.qrl"));
+    openthrough(window, fixture("second.qrl"));
+    EXPECT_EQ(status(), fixture("second.qrl"));
+    window->Destroy();
+    wxYield();
+    wxLog::FlushActive();
+
+    const auto savedhere = [](const std::string& bytes) {
+        return bytes.find(fixture("second.qrl").utf8_string()) != std::string::npos;
+    };
+    auto now = contents(folder);
+    switch (c.kept) {
+    case SettingsCase::read:
+        EXPECT_EQ(now.size(), 1u);
+        EXPECT_TRUE(savedhere(now["quorlview.conf"]));
+        break;
+    case SettingsCase::movedaside:
+        EXPECT_EQ(now.size(), 2u);
+        EXPECT_TRUE(now["quorlview.conf.broken"] == madeinfolder.at("quorlview.conf"));
+        EXPECT_TRUE(savedhere(now["quorlview.conf"]));
+        break;
+    case SettingsCase::leftasitis:
+        EXPECT_TRUE(contents(scratch.home) == made && now == madeinfolder) << "what was there changed";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFile, ::testing::ValuesIn(settingscases),
+                         [](const ::testing::TestParamInfo<SettingsCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Edit > Find: Ctrl+F opens the bar even with the list focused (GTK's own
 // search would take the key); typed text selects the first name that holds
