@@ -991,6 +991,81 @@ TEST_F(Window, ReloadWhenFilesChangeFollowsWritesAndRenames)
     EXPECT_EQ(listed(), Names{"last"});
 }
 
+// Records a message box and, while it is up, runs what a user's world does
+// meanwhile; then dismisses it with OK.
+class ExpectBoxWhile : public wxExpectModalBase<wxMessageDialog, ExpectBoxWhile> {
+public:
+    ExpectBoxWhile(Box& seen, std::function<void()> meanwhile) : seen_(seen), meanwhile_(std::move(meanwhile)) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        seen_.message = dialog->GetMessage();
+        meanwhile_();
+        return wxID_OK;
+    }
+
+private:
+    Box& seen_;
+    std::function<void()> meanwhile_;
+};
+
+// A change to a watched file while a box of the window is up reloads once
+// the box is gone, not under it: here a broken write, whose error box would
+// otherwise stand over the Data box, then a good one.
+TEST_F(Window, ReloadWaitsForABoxToClose)
+{
+    const wxString path = hostile().write("underbox.qrl", "integer@a = 1;\n");
+    if (!frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))
+        toggle(frame, ID_RELOADONCHANGE);
+    open(path);
+    frame->listBox->SetSelection(0);
+    Box data;
+    Names whilebox;
+    const auto meanwhile = [&] {
+        hostile().write("underbox.qrl", "integer@a = ;\n");
+        for (int i = 0; i < 40; ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+        hostile().write("underbox.qrl", "integer@a = 1;\ninteger@b = 2;\n");
+        for (int i = 0; i < 40; ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+        for (unsigned row = 0; row < frame->listBox->GetCount(); ++row)
+            whilebox.push_back(frame->listBox->GetString(row));
+    };
+    wxTEST_DIALOG(doubleclick(), ExpectBoxWhile(data, meanwhile));
+    EXPECT_EQ(data.message, "Name: a\nValue: 1\nType: INTEGER");
+    EXPECT_EQ(whilebox, Names{"a"});
+    EXPECT_TRUE(waitforlist(frame, {"a", "b"}));
+    toggle(frame, ID_RELOADONCHANGE);
+}
+
+// Text typed in the find field while the names of an open are listed is
+// looked for once the list is back.
+TEST_F(Window, FindTextTypedWhileNamesAreListedSelectsItsMatchAfter)
+{
+    const wxString big = bigscript(300'000);
+    frame->findBar->open();
+    frame->findBar->field()->SetValue("");
+    frame->progressdelayms = 0;
+    bool typed = false;
+    duringopen([&] { EXPECT_TRUE(frame->openfile(big)); },
+               [&] {
+                   wxGenericProgressDialog* dialog = progressdialog();
+                   if (typed || !dialog || !dialog->GetMessage().Contains("Listing"))
+                       return false;
+                   frame->findBar->field()->SetValue("v299998");
+                   typed = true;
+                   return true;
+               });
+    if (!typed)
+        GTEST_SKIP() << "the names were listed before the test could type";
+    EXPECT_EQ(frame->listBox->GetStringSelection(), "v299998");
+}
+
 // The files of File > Open Recent, most recent first; each has its item.
 Names recentfiles(MainFrame* window)
 {
