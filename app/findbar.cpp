@@ -1,8 +1,10 @@
 #include "findbar.h"
 
+#include "namematch.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
 
+#include <boost/any.hpp>
 #include <wx/button.h>
 #include <wx/sizer.h>
 
@@ -13,40 +15,6 @@
 
 namespace {
 
-// Each byte with ASCII capitals folded to small letters, by table: a find
-// step may look at every byte of a million names.
-const std::array<char, 256> folded = [] {
-    std::array<char, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return table;
-}();
-
-char fold(char c)
-{
-    return folded[static_cast<unsigned char>(c)];
-}
-
-// sought is folded already when the case does not matter.
-bool holds(std::string_view text, std::string_view sought, bool matchcase)
-{
-    if (matchcase)
-        return text.find(sought) != std::string_view::npos;
-    if (sought.size() > text.size())
-        return false;
-    const char first = sought.front();
-    for (std::size_t i = 0; i + sought.size() <= text.size(); ++i) {
-        if (fold(text[i]) != first)
-            continue;
-        std::size_t j = 1;
-        while (j < sought.size() && fold(text[i + j]) == sought[j])
-            ++j;
-        if (j == sought.size())
-            return true;
-    }
-    return false;
-}
-
 bool matches(std::size_t entry, const std::string& text, const FindOptions& options)
 {
     if (holds(quorlscript::stack()->names[entry], text, options.matchcase))
@@ -55,7 +23,9 @@ bool matches(std::size_t entry, const std::string& text, const FindOptions& opti
         return false;
     try {
         return holds(quorlscript::render(entry, 0), text, options.matchcase);
-    } catch (...) {  // a value that does not render holds nothing
+    } catch (const QRL_EXCEPTION&) {  // a type ID outside the six: nothing to hold
+        return false;
+    } catch (const boost::bad_any_cast&) {  // a value not held as its type says
         return false;
     }
 }
@@ -71,7 +41,7 @@ long findentry(const std::string& text, long from, Direction direction, const Fi
         return -1;
     std::string sought = text;
     if (!options.matchcase)
-        std::transform(sought.begin(), sought.end(), sought.begin(), fold);
+        std::transform(sought.begin(), sought.end(), sought.begin(), foldascii);
     const long step = direction == Direction::forward ? 1 : -1;
     long row = from;
     for (long tried = 0; tried < count; ++tried) {

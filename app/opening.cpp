@@ -1,12 +1,11 @@
 #include "opening.h"
 
 #include "narrowtext.h"
+#include "openprogress.h"
 #include "quorlscript.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
 
-#include <wx/app.h>
-#include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -22,9 +21,6 @@ namespace {
 // Files smaller than this open in well under the half second after which
 // progress shows; they are read and evaluated on the window's thread.
 constexpr unsigned long long backgroundfrom = 4 << 20;
-
-// How often the progress dialog is redrawn (milliseconds).
-constexpr long redrawms = 100;
 
 // What the user reads when a file is refused before evaluation, or nothing
 // when its script text can be evaluated. (A file that cannot be read is
@@ -80,7 +76,7 @@ struct Shared {
 };
 
 // Reads and evaluates, telling shared how far it is and stopping when asked.
-OpenOutcome readandevaluate(const wxString& path, Shared& shared)
+OpenOutcome evaluatefile(const wxString& path, Shared& shared)
 {
     OpenOutcome outcome;
     // Running out of memory is reported like a script error: by the time
@@ -129,11 +125,6 @@ bool worthathread(const wxString& path)
 
 }  // namespace
 
-int permille(std::size_t done, std::size_t total)
-{
-    return total ? static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total)) : 1000;
-}
-
 namespace {
 
 wxString megabytes(std::size_t bytes)
@@ -143,62 +134,17 @@ wxString megabytes(std::size_t bytes)
 
 }  // namespace
 
-OpenProgress::OpenProgress(wxWindow* parent, const wxString& path, long delayms)
-    : parent_(parent), path_(path), delayms_(delayms)
-{
-}
-
-OpenProgress::~OpenProgress() = default;
-
-bool OpenProgress::answer(const wxString& what, int permille)
-{
-    if (!dialog_ && watch_.Time() >= delayms_) {
-        dialog_ = std::make_unique<wxProgressDialog>("Opening", path_ + "\n" + what, 1000, parent_,
-                                                     wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
-        // The dialog disables the window it belongs to, and GTK drops a close
-        // request (the close box, the window manager's) for a disabled
-        // window: the window is enabled again, so that closing it stops the
-        // open and ends the program. Its commands wait behind the store's gate.
-        parent_->Enable();
-        if (!cancellable_)
-            nocancel();
-    }
-    // The dialog is redrawn a few times a second, enough to read; the
-    // window's events are handled at every call.
-    if (dialog_ && (!shownonce_ || watch_.Time() - lastshown_ >= redrawms)) {
-        const wxString message = path_ + "\n" + what;
-        const bool goon = permille < 0 ? dialog_->Pulse(message) : dialog_->Update(permille, message);
-        if (!goon && cancellable_)
-            cancelled_ = true;
-        shownonce_ = true;
-        lastshown_ = watch_.Time();
-    } else if (dialog_ && dialog_->WasCancelled() && cancellable_) {
-        cancelled_ = true;
-    }
-    wxTheApp->Yield(true);
-    return !cancelled_;
-}
-
-void OpenProgress::nocancel()
-{
-    cancellable_ = false;
-    if (!dialog_)
-        return;
-    if (wxWindow* cancel = dialog_->FindWindow(wxID_CANCEL))
-        cancel->Disable();
-}
-
 OpenOutcome readandevaluate(const wxString& path, OpenProgress& progress, const std::atomic<bool>& stop)
 {
     Shared shared;
     if (!worthathread(path))
-        return readandevaluate(path, shared);
+        return evaluatefile(path, shared);
 
     OpenOutcome outcome;
     std::thread worker;
     try {
         worker = std::thread([&outcome, &shared, path = wxString(path.wc_str())] {
-            OpenOutcome result = readandevaluate(path, shared);
+            OpenOutcome result = evaluatefile(path, shared);
             const std::lock_guard<std::mutex> lock(shared.mutex);
             outcome = std::move(result);
             shared.finished = true;
@@ -206,7 +152,7 @@ OpenOutcome readandevaluate(const wxString& path, OpenProgress& progress, const 
         });
     } catch (const std::system_error&) {
         // No thread to be had (no memory for its stack, say): open it here.
-        return readandevaluate(path, shared);
+        return evaluatefile(path, shared);
     }
     for (;;) {
         {

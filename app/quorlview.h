@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -98,6 +99,11 @@ public:
     bool endprocessonclose = false;
 
 private:
+    // Whether File > Reload When Files Change is checked, kept between runs.
+    static const char* const reloadonchangekey;
+
+    // Files dropped on the window open as the command line's do.
+    wxDropTarget* makedroptarget();
     void OnCloseWindow(wxCloseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnUpdateSelectionItem(wxUpdateUIEvent& event);

@@ -92,7 +92,7 @@ Diagnostics diagnostics;
 Readable readable;
 
 // "-" is standard input, named as compilers name it.
-Status readandevaluate(const wxString& argument, const wxString& path)
+Status evaluateandreport(const wxString& argument, const wxString& path)
 {
     const bool standardinput = argument == "-";
     ScriptFile file = standardinput ? readscript(STDIN_FILENO) : readscript(argument);
@@ -124,7 +124,7 @@ Status check(const wxString& argument)
 {
     const wxString path = argument == "-" ? wxString("<stdin>") : argument;
     try {
-        return readandevaluate(argument, path);
+        return evaluateandreport(argument, path);
     } catch (const std::bad_alloc&) {
         diagnostics.error(path, std::nullopt, "not enough memory to evaluate this file");
         return refused;

@@ -1,0 +1,69 @@
+// The viewer's command line: files to open, --help and --version.
+#include "quorlview.h"
+#include "version.h"
+
+#include <wx/cmdline.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+
+namespace {
+
+const char* const versiontext = "quorlview " QUORLVIEW_VERSION "\n";
+
+void describecommandline(wxCmdLineParser& parser)
+{
+    static const wxCmdLineEntryDesc options[] = {
+        {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
+        {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE", wxCMD_LINE_VAL_STRING,
+         wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
+        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+    };
+    parser.SetDesc(options);
+    parser.SetLogo("Shows the variables of quorlscript files. Each FILE opens as File > Open\n"
+                   "with that file would, in the order given.");
+    parser.SetSwitchChars("-");
+}
+
+}  // namespace
+
+std::optional<int> quorlview::answercommandline(int argc, char** argv)
+{
+    // The parser's messages about a command line it cannot take go to
+    // standard error while it parses.
+    wxMessageOutputStderr errors;
+    wxMessageOutput* const previous = wxMessageOutput::Set(&errors);
+    wxCmdLineParser parser(argc, argv);
+    describecommandline(parser);
+    const int parsed = parser.Parse(false);
+    wxMessageOutput::Set(previous);
+    switch (parsed) {
+    case -1:
+        std::fputs(parser.GetUsageString().utf8_str(), stdout);
+        return 0;
+    case 0:
+        break;
+    default:
+        std::fputs(parser.GetUsageString().utf8_str(), stderr);
+        return 2;
+    }
+    if (parser.Found("version")) {
+        std::fputs(versiontext, stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+void quorlview::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    describecommandline(parser);
+}
+
+bool quorlview::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    files_.clear();
+    for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
+        files_.push_back(wxFileName(parser.GetParam(i)).GetAbsolutePath());
+    return true;
+}

@@ -1,0 +1,252 @@
+// Opening files (File > Open, Open Recent, drops, the command line), Reload,
+// Reload When Files Change, Close, and closing the window.
+#include "quorlview.h"
+
+#include "filewatch.h"
+#include "findbar.h"
+#include "namelist.h"
+#include "narrowtext.h"
+#include "opening.h"
+#include "openprogress.h"
+#include "quorlscript.h"
+#include "recentfiles.h"
+#include "settings.h"
+#include "storegate.h"
+
+#include <wx/dnd.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
+
+const char* const MainFrame::reloadonchangekey = "/Options/ReloadWhenFilesChange";
+
+namespace {
+
+// Files dropped on the window open as the command line's do.
+class FileDrop : public wxFileDropTarget {
+public:
+    explicit FileDrop(MainFrame* frame) : frame_(frame) {}
+    // Refused while a file opens: a drop is no event the gate sees.
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) override
+    {
+        if (frame_->opening())
+            return false;
+        frame_->openfiles(paths);
+        return true;
+    }
+
+private:
+    MainFrame* frame_;
+};
+
+wxString notenoughmemorytolist()
+{
+    return "There is not enough memory to list every variable. "
+           "The list shows the first ones; the others are listed after the next file that opens.";
+}
+
+}  // namespace
+
+wxDropTarget* MainFrame::makedroptarget()
+{
+    return new FileDrop(this);
+}
+
+void MainFrame::OnOpen(wxCommandEvent&)
+{
+    wxString path;
+    {
+        const StoreGate::Box box(*gate_);
+        wxFileDialog dialog(this, "Open quorlscript file", "", "", "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*",
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK)
+            path = dialog.GetPath();
+    }
+    if (path.empty()) {
+        showerror("Error");
+        return;
+    }
+    openfile(path);
+}
+
+void MainFrame::openfiles(const wxArrayString& paths)
+{
+    for (const wxString& path : paths) {
+        if (closerequested_)
+            break;
+        openfile(path);
+    }
+}
+
+bool MainFrame::opening() const
+{
+    return gate_->opening();
+}
+
+// While a file opens, the window answers and repaints, but the gate keeps its
+// commands from the store; closing the window stops the open at its next step
+// and then ends the program.
+bool MainFrame::openfile(const wxString& path)
+{
+    if (gate_->opening() || closerequested_)
+        return false;
+    openedfiles_.push_back(path);
+    watchopenedfiles();
+    recent_->add(path);
+    bool listed = false;
+    {
+        const StoreGate::Opening opening(*gate_);
+        auto progress = std::make_unique<OpenProgress>(this, path, progressdelayms);
+        OpenOutcome outcome;
+        {
+            wxBusyCursor busy;
+            outcome = readandevaluate(path, *progress, stopopen_);
+        }
+        if (!closerequested_ && !outcome.failure.empty()) {
+            progress.reset();
+            showerror(outcome.failure);
+        } else if (!closerequested_) {
+            SetStatusText(path, 0);
+            listnewnames(*progress);
+            listed = true;
+        }
+    }
+    if (closerequested_) {
+        Close(true);
+        return false;
+    }
+    // What was typed in the find bar meanwhile is looked for now.
+    findBar->catchup();
+    return listed;
+}
+
+// Names already listed stay: a redefinition keeps its entry's name and
+// place, so only the entries the store gained since need a row. They are
+// listed a batch at a time, the window answering between batches; once
+// listing has begun, the open completes (closing the window still ends it).
+// Should memory run out while listing, the rows listed so far still stand for
+// the store's first entries, in order.
+void MainFrame::listnewnames(OpenProgress& progress)
+{
+    progress.nocancel();
+    const VariableStack& store = *quorlscript::stack();
+    const std::size_t count = store.names.size();
+    const auto between = [this, &progress, count](std::size_t listed) {
+        progress.answer(wxString::Format("Listing the names: %zu of %zu", listed, count), permille(listed, count));
+        return !closerequested_;
+    };
+    try {
+        append(
+            listBox, count, [&store](std::size_t i) { return fromnarrow(store.names[i]); }, between);
+    } catch (const std::bad_alloc&) {
+        showerror(notenoughmemorytolist());
+    }
+}
+
+void MainFrame::OnClose(wxCommandEvent&)
+{
+    listBox->Clear();
+    quorlscript::clear();
+    openedfiles_.clear();
+    watchopenedfiles();
+    SetStatusText("No file", 0);
+}
+
+// A file that is gone leaves the list, and the status line says so.
+void MainFrame::OnOpenRecent(wxCommandEvent& event)
+{
+    const auto i = static_cast<std::size_t>(event.GetId() - wxID_FILE1);
+    if (i >= recent_->count())
+        return;
+    const wxString path = recent_->at(i);
+    if (!wxFileName::FileExists(path)) {
+        recent_->remove(i);
+        SetStatusText(path + " no longer exists: removed from the recent files", 0);
+        return;
+    }
+    openfile(path);
+}
+
+// Empties the store and opens again, in order, every file opened since
+// start-up or the last Close, each with the boxes of any open. The selected
+// name stays selected when it is still defined.
+void MainFrame::OnReload(wxCommandEvent&)
+{
+    if (openedfiles_.empty())
+        return;
+    std::size_t entry = 0;
+    const std::optional<std::string> selected =
+        selectedentry(entry) ? std::optional<std::string>(quorlscript::stack()->names[entry]) : std::nullopt;
+    const wxArrayString files = openedfiles_;
+    wxCommandEvent close;
+    OnClose(close);
+    openfiles(files);
+    if (closerequested_ || !selected)
+        return;
+    const std::vector<std::string>& names = quorlscript::stack()->names;
+    const auto found = std::find(names.begin(), names.end(), *selected);
+    const auto row = static_cast<std::size_t>(found - names.begin());
+    if (found != names.end() && row < listBox->GetCount())
+        listBox->SetSelection(static_cast<int>(row));
+}
+
+void MainFrame::OnReloadOnChange(wxCommandEvent& event)
+{
+    settings_->writeflag(reloadonchangekey, event.IsChecked());
+    watchopenedfiles();
+}
+
+void MainFrame::watchopenedfiles()
+{
+    const bool watching = GetMenuBar()->IsChecked(ID_RELOADONCHANGE);
+    watch_->watch(watching ? openedfiles_ : wxArrayString());
+}
+
+// A change that arrives while a file opens or a box is up waits for them to
+// end, and then reloads once; a window on its way out no longer reloads.
+void MainFrame::reloadchanged()
+{
+    if (IsBeingDeleted() || closerequested_)
+        return;
+    if (gate_->busy()) {
+        watch_->later();
+        return;
+    }
+    wxCommandEvent reload(wxEVT_MENU, ID_RELOAD);
+    OnReload(reload);
+}
+
+void MainFrame::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void MainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    // The open under way stops at its next step and then closes the window.
+    if (gate_->opening()) {
+        closerequested_ = true;
+        stopopen_ = true;
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
+    if (endprocessonclose) {
+        // Tearing down a list of millions of rows and the store behind it
+        // takes seconds, and the system takes the memory back at once:
+        // the program ends here. Nothing is left to save (the settings are
+        // written as they change).
+        Hide();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    event.Skip();
+}

@@ -1,0 +1,44 @@
+// The progress of an open: the window answers its events while the open goes
+// on, and after half a second a dialog says which file it is, how far the
+// open is, and offers Cancel (a button, and Escape).
+#pragma once
+
+#include <wx/progdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <memory>
+
+class wxWindow;
+
+// How much of total done is, in thousandths (1000 for nothing to do).
+int permille(std::size_t done, std::size_t total);
+
+// Lets the window answer while an open goes on, and shows how far it is once
+// it has taken longer than delayms.
+class OpenProgress {
+public:
+    OpenProgress(wxWindow* parent, const wxString& path, long delayms);
+    ~OpenProgress();
+    OpenProgress(const OpenProgress&) = delete;
+    OpenProgress& operator=(const OpenProgress&) = delete;
+
+    // Handles the window's pending events and shows the state of the open:
+    // permille of the work, or -1 when that cannot be told. False once the
+    // user asked to stop.
+    bool answer(const wxString& what, int permille);
+    // From here on the open completes: Cancel is no longer offered.
+    void nocancel();
+
+private:
+    wxWindow* parent_;
+    wxString path_;
+    long delayms_;
+    wxStopWatch watch_;
+    std::unique_ptr<wxProgressDialog> dialog_;
+    bool cancelled_ = false;
+    bool cancellable_ = true;
+    bool shownonce_ = false;
+    long lastshown_ = 0;
+};
