@@ -56,7 +56,7 @@ private:
     std::uint32_t line_;
 };
 
-/// The messages of QRL_EXCEPTION, in the order eval tests for them. Compare
+/// The messages of QRL_EXCEPTION, each with the fault it names. Compare
 /// QRL_EXCEPTION::what() with these by pointer or by text.
 namespace qrlmessage {
 /// No "@" among the first nine bytes of the statement.

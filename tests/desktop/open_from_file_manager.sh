@@ -38,10 +38,12 @@ grep -q 'quorlview\.desktop' <<<"$applications" || fail "no application for text
 unset NO_AT_BRIDGE
 # The viewer's recent files, and the desktop's, go to the scratch folders.
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/home"
+# The inner script takes its values as arguments: single quotes on purpose.
+# shellcheck disable=SC2016
 dbus-run-session -- bash -c '
   gio launch "$1" "$2"
   /usr/bin/python3 "$3" 30 >"$4"' _ "$stage/share/applications/quorlview.desktop" "$fixture" "$here/listednames.py" \
   "$work/listed" >"$work/session.log" 2>&1 || { cat "$work/session.log" >&2; fail "no window listed the variables"; }
 listed=$(cat "$work/listed")
 [ "$listed" = "$expected" ] || fail "listed '$listed', expected '$expected'"
-echo "opened $fixture through quorlview.desktop: $(echo $listed)"
+echo "opened $fixture through quorlview.desktop: ${listed//$'\n'/ }"

@@ -51,12 +51,14 @@ contains() {  # DEB FILE...
     grep -q " $file\$\| $file -> " <<<"$contents" || fail "not in $(basename "$deb"): $file"
   done
 }
+# $editorfiles is a list of paths: split on purpose.
+# shellcheck disable=SC2046,SC2086
 contains "$viewer" ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/share/applications/quorlview.desktop \
   ./usr/share/mime/packages/quorlview.xml ./usr/share/icons/hicolor/scalable/apps/quorlview.svg \
   ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz ./usr/$metainfo \
   $(printf './usr/%s ' $editorfiles) ./usr/share/doc/quorlview/copyright ./usr/share/doc/quorlview/changelog.gz
 contains "$library" "$libdir/libquorlscript.so.$major" "$libdir/libquorlscript.so.$version" \
-  ./usr/share/doc/libquorlscript$major/copyright ./usr/share/doc/libquorlscript$major/changelog.gz
+  "./usr/share/doc/libquorlscript$major/copyright" "./usr/share/doc/libquorlscript$major/changelog.gz"
 contains "$development" "$libdir/libquorlscript.so" ./usr/include/quorlscript/quorlscript.h \
   ./usr/include/quorlscript/scriptrun.h ./usr/include/quorlscript/quorlscript_export.h \
   "$libdir/cmake/quorlscript/quorlscriptConfig.cmake" "$libdir/cmake/quorlscript/quorlscriptConfigVersion.cmake" \
@@ -84,7 +86,9 @@ recommends=$(field "$viewer" Recommends)
 for package in shared-mime-info desktop-file-utils; do
   grep -q "$package" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
 done
-[ "$(field "$library" Section)" = libs ] && [ "$(field "$development" Section)" = libdevel ] || fail "sections"
+if [ "$(field "$library" Section)" != libs ] || [ "$(field "$development" Section)" != libdevel ]; then
+  fail "sections"
+fi
 
 # Debian's own checker, with no error and no warning.
 for deb in "$viewer" "$library" "$development"; do

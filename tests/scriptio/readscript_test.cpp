@@ -103,7 +103,7 @@ TEST(NarrowText, InvalidBytesShowAsReplacementCharacters)
     EXPECT_EQ(fromnarrow(""), "");
 }
 
-TEST(NarrowText, UndecodableLineCountsEveryKindOfLineEnd)
+TEST(TextDecoding, UndecodableLineCountsEveryKindOfLineEnd)
 {
     const std::string data = "\xef\xbb\xbf"
                              "a\r\nb\rc\nd"s +
