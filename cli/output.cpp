@@ -4,6 +4,7 @@
 #include "quorlscript.h"
 #include "scriptrun.h"
 #include "unicode.h"
+#include "wordbytes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,26 +12,10 @@
 
 namespace {
 
-constexpr std::uint64_t ones = 0x0101010101010101ULL;
-constexpr std::uint64_t highbits = 0x8080808080808080ULL;
-
-std::uint64_t load(const char* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// Whether any of the word's eight bytes is below n (n at most 0x80), or is c.
-bool hasbelow(std::uint64_t word, unsigned n)
-{
-    return ((word - ones * n) & ~word & highbits) != 0;
-}
-bool hasbyte(std::uint64_t word, unsigned char c)
-{
-    const std::uint64_t x = word ^ (ones * c);
-    return ((x - ones) & ~x & highbits) != 0;
-}
+using wordbytes::hasbelow;
+using wordbytes::hasbyte;
+using wordbytes::highbits;
+using wordbytes::load;
 
 // Where the first byte that matches stands, or the end: eight bytes at a time
 // while no byte of them can match, then one at a time. Names and values are

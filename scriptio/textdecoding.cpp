@@ -1,6 +1,7 @@
 #include "textdecoding.h"
 
 #include "scripttextwriter.h"
+#include "wordbytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -112,18 +113,11 @@ private:
     char32_t previous_ = 1;
 };
 
-bool hasbyte(std::uint64_t word, unsigned char byte)
-{
-    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
-    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
-}
-
 // Eight bytes that stand for themselves in every step: ASCII, no NUL, no CR.
 bool isplainword(const unsigned char* b)
 {
-    std::uint64_t word;
-    std::memcpy(&word, b, 8);
-    return (word & 0x8080808080808080ULL) == 0 && !hasbyte(word, 0) && !hasbyte(word, '\r');
+    const std::uint64_t word = wordbytes::load(b);
+    return (word & wordbytes::highbits) == 0 && !wordbytes::hasbyte(word, 0) && !wordbytes::hasbyte(word, '\r');
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST_F(Window, SecondOpenAccumulatesAndRedefinitionKeepsItsPlace)
 TEST_F(Window, FileThatDefinesNothingStillShowsItsPath)
 {
     open(fixture("first.qrl"));
-    open(fixture("lf.qrl"));
+    open(readingfixture("lf.qrl"));
     EXPECT_EQ(listed(), (Names{"a", "b"}));
-    EXPECT_EQ(status(), fixture("lf.qrl"));
+    EXPECT_EQ(status(), readingfixture("lf.qrl"));
 }
 
 TEST_F(Window, ScriptErrorNamesFileAndLineAndKeepsWhatWasShown)
@@ -290,7 +290,7 @@ TEST_F(Window, HelpBoxesShowTheirFixedTexts)
 TEST_F(Window, UndecodableFileIsRefusedWithItsLine)
 {
     open(fixture("first.qrl"));
-    const Box box = openfailing(fixture("utf8-bom-invalid.qrl"));
+    const Box box = openfailing(readingfixture("utf8-bom-invalid.qrl"));
     EXPECT_TRUE(box.message.Contains(", line 3:\n")) << box.message;
     EXPECT_TRUE(box.message.Contains("Nothing was read")) << box.message;
     EXPECT_EQ(listed(), (Names{"a", "b"}));
@@ -302,7 +302,7 @@ TEST_F(Window, NonAsciiTextInAsciiLocaleIsRefused)
 {
     if (std::string(std::setlocale(LC_CTYPE, nullptr)) != "C")
         GTEST_SKIP() << "needs LANG=C";
-    const Box box = openfailing(fixture("non-ascii.qrl"));
+    const Box box = openfailing(readingfixture("non-ascii.qrl"));
     EXPECT_TRUE(box.message.Contains("cannot represent")) << box.message;
     EXPECT_TRUE(box.message.Contains(", line 1:")) << box.message;
     EXPECT_TRUE(listed().empty());
@@ -314,7 +314,7 @@ TEST_F(Window, NonAsciiNamesAndValuesShowInAUtf8Locale)
 {
     if (std::string(std::setlocale(LC_CTYPE, nullptr)) == "C")
         GTEST_SKIP() << "needs a UTF-8 locale";
-    open(fixture("non-ascii.qrl"));
+    open(readingfixture("non-ascii.qrl"));
     EXPECT_EQ(listed(), (Names{wxString::FromUTF8("caf\xc3\xa9")}));
     EXPECT_EQ(details(0).message, wxString::FromUTF8("Name: caf\xc3\xa9\nValue: na\xc3\xafve\nType: STRING"));
 }
@@ -417,8 +417,8 @@ TEST_F(Window, HostileFilesOpenOrAreRefusedAndTheWindowGoesOn)
 {
     const wxString files[] = {hostile().nuls,
                               "/usr/bin/true",
-                              fixture("utf16-lone-surrogate.qrl"),
-                              fixture("utf8-bom-invalid.qrl"),
+                              readingfixture("utf16-lone-surrogate.qrl"),
+                              readingfixture("utf8-bom-invalid.qrl"),
                               wxString(FIXTURE_DIR),
                               hostile().chain,
                               hostile().everybyte,
@@ -532,10 +532,10 @@ TEST_P(FilesAtOnce, ABigFileOpensInItsTurn)
 TEST_P(FilesAtOnce, AProblemShowsItsBoxAndTheNextFileStillOpens)
 {
     Box refused, failed;
-    wxTEST_DIALOG(openatonce(files({fixture("utf8-bom-invalid.qrl"), fixture("first.qrl"), fixture("third-fails.qrl"),
-                                    fixture("types.qrl")})),
+    wxTEST_DIALOG(openatonce(files({readingfixture("utf8-bom-invalid.qrl"), fixture("first.qrl"),
+                                    fixture("third-fails.qrl"), fixture("types.qrl")})),
                   ExpectBox(refused), ExpectBox(failed));
-    EXPECT_TRUE(refused.message.StartsWith(fixture("utf8-bom-invalid.qrl") + ", line 3:")) << refused.message;
+    EXPECT_TRUE(refused.message.StartsWith(readingfixture("utf8-bom-invalid.qrl") + ", line 3:")) << refused.message;
     EXPECT_TRUE(failed.message.StartsWith(fixture("third-fails.qrl") + ", line 3:")) << failed.message;
     EXPECT_EQ(status(), fixture("types.qrl"));
     EXPECT_EQ(listed().size(), 2u + 2u + 7u);
@@ -858,7 +858,7 @@ TEST_F(Window, CopyPutsTheValueOrTheNameOnTheClipboardWhole)
     command(ID_COPYNAME);
     EXPECT_EQ(clipboardtext(), frame->listBox->GetString(0));
 
-    open(fixture("non-ascii.qrl"));
+    open(readingfixture("non-ascii.qrl"));
     const int last = static_cast<int>(frame->listBox->GetCount()) - 1;
     frame->listBox->SetSelection(last);
     command(wxID_COPY);

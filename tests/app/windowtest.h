@@ -113,6 +113,12 @@ inline wxString fixture(const char* name)
     return wxString(FIXTURE_DIR "/") + name;
 }
 
+// A fixture of the reading's own tests: files whose bytes are the point.
+inline wxString readingfixture(const char* name)
+{
+    return wxString(READING_FIXTURE_DIR "/") + name;
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override
