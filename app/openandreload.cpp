@@ -104,6 +104,7 @@ bool MainFrame::openfile(const wxString& path)
     bool listed = false;
     {
         const StoreGate::Opening opening(*gate_);
+        stopopen_ = false;
         auto progress = std::make_unique<OpenProgress>(this, path, progressdelayms);
         OpenOutcome outcome;
         {

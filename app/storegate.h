@@ -16,8 +16,9 @@
 // - The same switch greys out every menu item but Exit, and the windows that
 //   were handed to it: the list, whose type-to-find GTK runs without an event.
 // - What does not arrive as input asks the gate: a drop (opening() refuses
-//   it) and the file watch's reload (busy() puts it off until the open and
-//   any box of the window have ended).
+//   it), GTK's type-to-find (it finds nothing meanwhile) and the file watch's
+//   reload (busy() puts it off until the open and any box of the window have
+//   ended).
 #pragma once
 
 #include <wx/event.h>

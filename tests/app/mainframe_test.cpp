@@ -1057,8 +1057,9 @@ TEST_F(Window, FindTextTypedWhileNamesAreListedSelectsItsMatchAfter)
                    wxGenericProgressDialog* dialog = progressdialog();
                    if (typed || !dialog || !dialog->GetMessage().Contains("Listing"))
                        return false;
-                   frame->findBar->field()->SetValue("v299998");
                    typed = true;
+                   frame->findBar->field()->SetFocus();
+                   wxUIActionSimulator().Text("v299998");
                    return true;
                });
     if (!typed)
