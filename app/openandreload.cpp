@@ -115,7 +115,8 @@ bool MainFrame::openfile(const wxString& path)
             progress.reset();
             showerror(outcome.failure);
         } else if (!closerequested_) {
-            SetStatusText(path, 0);
+            SetStatusText(settingsproblem_.empty() ? path : path + ". " + settingsproblem_, 0);
+            settingsproblem_.clear();
             listnewnames(*progress);
             listed = true;
         }

@@ -81,12 +81,12 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseWindow, this);
     Bind(wxEVT_MENU, &MainFrame::OnReload, this, ID_RELOAD);
     // A settings file that cannot be read or saved is told once, in the
-    // status line (before it exists, when the window starts).
+    // status line: at once, and again beside the path of the open during
+    // which it happened, which would otherwise cover it.
     settings_ = std::make_unique<Settings>([this](const wxString& problem) {
+        settingsproblem_ = problem;
         if (GetStatusBar())
             SetStatusText(problem, 0);
-        else
-            settingsproblem_ = problem;
     });
     recent_ = std::make_unique<RecentFiles>(recentMenu, *settings_);
     Bind(wxEVT_MENU, &MainFrame::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
@@ -152,6 +152,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ID_STATUSBAR);
     SetStatusText(settingsproblem_.empty() ? wxString("No file") : settingsproblem_, 0);
+    settingsproblem_.clear();
 
     // A drop lands on whichever window is under the pointer.
     SetDropTarget(makedroptarget());

@@ -124,7 +124,7 @@ private:
     std::unique_ptr<RecentFiles> recent_;
     std::unique_ptr<FileWatch> watch_;
     wxArrayString openedfiles_;  // since start-up or the last Close, in order
-    wxString settingsproblem_;   // told when the status line exists
+    wxString settingsproblem_;   // a settings problem not yet shown beside a path
     bool closerequested_ = false;
     std::atomic<bool> stopopen_{false};
 };

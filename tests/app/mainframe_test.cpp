@@ -1144,7 +1144,8 @@ void writebytes(const wxString& path, const std::string& bytes)
 }
 
 // The folder's entries and what each holds: a folder as "<folder>", a file
-// bigger than any settings file by its size.
+// bigger than any settings file by its size, one that cannot be read as
+// "<unreadable>".
 std::map<wxString, std::string> contents(const wxString& folder)
 {
     std::map<wxString, std::string> found;
@@ -1153,7 +1154,9 @@ std::map<wxString, std::string> contents(const wxString& folder)
     for (bool more = dir.IsOpened() && dir.GetFirst(&name); more; more = dir.GetNext(&name)) {
         const wxString path = folder + "/" + name;
         std::string bytes = "<folder>";
-        if (!wxDirExists(path)) {
+        if (!wxDirExists(path) && !wxFile::Access(path, wxFile::read)) {
+            bytes = "<unreadable>";
+        } else if (!wxDirExists(path)) {
             wxFile file(path);
             const auto size = static_cast<std::size_t>(file.Length());
             bytes = "<" + std::to_string(size) + " bytes>";
@@ -1243,7 +1246,7 @@ TEST_P(SettingsFile, NeverStopsTheViewerAndIsNeverLost)
     openthrough(window, fixture("first.qrl"));
     EXPECT_EQ(window->listBox->GetCount(), 2u);
     if (c.told && !toldatstart)
-        EXPECT_TRUE(status().StartsWith(c.told)) << status();
+        EXPECT_TRUE(status().StartsWith(fixture("first.qrl") + ". " + c.told)) << status();
     else
         EXPECT_EQ(status(), fixture("first.qrl"));
     openthrough(window, fixture("second.qrl"));
