@@ -31,6 +31,13 @@ class FailFastHook;
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <wx/clipbrd.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 // Readable failure messages for the toolkit's strings.
@@ -195,3 +202,136 @@ protected:
 };
 
 using Names = std::vector<wxString>;
+
+// What several parts of the window's tests share: scratch files, big
+// scripts, acting while a file opens, waiting for the list.
+
+// Files no one should write, made once in a scratch folder.
+struct HostileFiles {
+    wxString dir = wxFileName::CreateTempFileName("quorlview-hostile");
+    wxString nuls, chain, everybyte, huge;
+
+    HostileFiles()
+    {
+        wxRemoveFile(dir);
+        wxMkdir(dir);
+        nuls = write("nuls.qrl", std::string(4096, '\0'));
+        std::string text = "integer@v0 = 1;\n";
+        for (int i = 1; i < 100000; ++i)
+            text += "integer@v" + std::to_string(i) + " = $v" + std::to_string(i - 1) + ";\n";
+        chain = write("chain.qrl", text);
+        text.clear();
+        for (int b = 0; b < 256; ++b)
+            if (b != ' ' && b != '=' && b != ';')
+                text += "string@n" + std::string(1, char(b)) + "x = \"" + std::string(1, char(b)) + "\";\n";
+        everybyte = write("everybyte.qrl", text);
+        huge = write("huge.qrl", "string@" + std::string(1 << 20, 'n') + " = \"" + std::string(1 << 20, 'v') + "\";\n");
+    }
+    ~HostileFiles() { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+
+    wxString write(const char* name, const std::string& bytes) const
+    {
+        const wxString path = dir + "/" + name;
+        wxFile(path, wxFile::write).Write(bytes.data(), bytes.size());
+        return path;
+    }
+};
+
+inline const HostileFiles& hostile()
+{
+    static const HostileFiles files;
+    return files;
+}
+
+// A script of count variables "v0" to "v<count-1>", each as big as its number,
+// written once into the scratch folder.
+inline wxString bigscript(int count)
+{
+    static std::map<int, wxString> written;
+    auto found = written.find(count);
+    if (found == written.end()) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "integer@v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+        found = written.emplace(count, hostile().write(("big" + std::to_string(count) + ".qrl").c_str(), text)).first;
+    }
+    return found->second;
+}
+
+// The open's progress dialog, when one is on the screen.
+inline wxGenericProgressDialog* progressdialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxGenericProgressDialog*>(window); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+// Runs act on each tick of a timer of 5 ms during what, as a user's hand
+// would act while a file opens; act gives true once it has acted. Gives how
+// many ticks the window's thread handled meanwhile.
+inline int duringopen(const std::function<void()>& what, const std::function<bool()>& act)
+{
+    int ticks = 0;
+    bool acted = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++ticks;
+        if (!acted)
+            acted = act();
+    });
+    timer.Start(5);
+    what();
+    timer.Stop();
+    return ticks;
+}
+
+inline wxArrayString files(std::initializer_list<wxString> paths)
+{
+    wxArrayString out;
+    for (const wxString& path : paths)
+        out.push_back(path);
+    return out;
+}
+
+// Turns a checkable menu item over as a click on it does.
+inline void toggle(MainFrame* frame, int id)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    item->Check(!item->IsChecked());
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    event.SetInt(item->IsChecked() ? 1 : 0);
+    frame->ProcessWindowEvent(event);
+}
+
+// Lets the window answer events until the list shows names, for at most
+// the given time; gives whether it did.
+inline bool waitforlist(MainFrame* frame, const Names& names, int milliseconds = 5000)
+{
+    for (int i = 0; i < milliseconds / 10; ++i) {
+        Names now;
+        for (unsigned row = 0; row < frame->listBox->GetCount(); ++row)
+            now.push_back(frame->listBox->GetString(row));
+        if (now == names)
+            return true;
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return false;
+}
+
+inline wxString clipboardtext()
+{
+    const wxClipboardLocker clipboard;
+    wxTextDataObject data;
+    if (!clipboard || !wxTheClipboard->GetData(data))
+        return "(nothing)";
+    return data.GetText();
+}
+
+inline bool enabled(MainFrame* frame, int id)
+{
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return frame->GetMenuBar()->FindItem(id)->IsEnabled();
+}

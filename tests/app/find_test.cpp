@@ -1,0 +1,89 @@
+// Edit > Find: the find bar.
+#include "findbar.h"
+#include "windowtest.h"
+
+#include <wx/progdlg.h>
+
+namespace {
+
+// Text typed in the find field while the names of an open are listed is
+// looked for once the list is back.
+TEST_F(Window, FindTextTypedWhileNamesAreListedSelectsItsMatchAfter)
+{
+    const wxString big = bigscript(300'000);
+    frame->findBar->open();
+    frame->findBar->field()->SetValue("");
+    frame->progressdelayms = 0;
+    bool typed = false;
+    duringopen([&] { EXPECT_TRUE(frame->openfile(big)); },
+               [&] {
+                   wxGenericProgressDialog* dialog = progressdialog();
+                   if (typed || !dialog || !dialog->GetMessage().Contains("Listing"))
+                       return false;
+                   typed = true;
+                   frame->findBar->field()->SetFocus();
+                   wxUIActionSimulator().Text("v299998");
+                   return true;
+               });
+    if (!typed)
+        GTEST_SKIP() << "the names were listed before the test could type";
+    EXPECT_EQ(frame->listBox->GetStringSelection(), "v299998");
+}
+
+// Edit > Find: Ctrl+F opens the bar even with the list focused (GTK's own
+// search would take the key); typed text selects the first name that holds
+// it, in either case of ASCII letters unless asked; Find Next, Find Previous
+// and Enter step through the matches and wrap with a word; values match when
+// asked; no match says so.
+TEST_F(Window, FindStepsThroughNamesAndValuesAndWraps)
+{
+    open(hostile().write("find.qrl", "integer@alpha = 1;\nstring@Beta = \"needle\";\ninteger@gamma = 3;\n"
+                                     "string@alphabet = \"hay\";\n"));
+    frame->listBox->SetFocus();
+    wxYield();
+    wxUIActionSimulator().Char('f', wxMOD_CONTROL);
+    for (int i = 0; i < 100 && !frame->findBar->IsShown(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    ASSERT_TRUE(frame->findBar->IsShown());
+    FindBar& bar = *frame->findBar;
+
+    bar.field()->SetValue("alpha");
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    command(ID_FINDNEXT);
+    EXPECT_EQ(frame->listBox->GetSelection(), 3);
+    EXPECT_EQ(bar.note(), "");
+    command(ID_FINDNEXT);
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(bar.note(), "Wrapped to the top");
+    command(ID_FINDPREVIOUS);
+    EXPECT_EQ(frame->listBox->GetSelection(), 3);
+    EXPECT_EQ(bar.note(), "Wrapped to the bottom");
+
+    bar.field()->SetValue("beta");
+    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    bar.matchcase()->SetValue(true);
+    bar.field()->SetValue("beta");
+    EXPECT_EQ(bar.note(), "No match");
+    bar.matchcase()->SetValue(false);
+
+    bar.field()->SetValue("needle");
+    EXPECT_EQ(bar.note(), "No match");
+    bar.values()->SetValue(true);
+    bar.step(Direction::forward);
+    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+
+    bar.field()->SetValue("a");
+    bar.field()->SetFocus();
+    wxYield();
+    const int before = frame->listBox->GetSelection();
+    wxUIActionSimulator().Char(WXK_RETURN);
+    for (int i = 0; i < 100 && frame->listBox->GetSelection() == before; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_NE(frame->listBox->GetSelection(), before);
+}
+
+}  // namespace

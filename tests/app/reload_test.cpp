@@ -1,0 +1,191 @@
+// Reload, Reload When Files Change, and Open Recent.
+#include "recentfiles.h"
+#include "settings.h"
+#include "windowtest.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// File > Reload (and Ctrl+R) empties the store and opens again, in order,
+// the files opened since the last Close, as they are now on disk; the
+// selected name stays selected. After Close there is nothing to reload.
+TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
+{
+    const wxString path = hostile().write("reload.qrl", "integer@a = 1;\ninteger@b = 2;\n");
+    open(path);
+    open(fixture("second.qrl"));
+    EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
+    frame->listBox->SetSelection(1);
+    hostile().write("reload.qrl", "integer@x = 9;\ninteger@b = 5;\n");
+
+    command(ID_RELOAD);
+    EXPECT_EQ(listed(), (Names{"x", "b", "c", "a"}));
+    EXPECT_EQ(status(), fixture("second.qrl"));
+    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    EXPECT_EQ(details(1).message, "Name: b\nValue: 5\nType: INTEGER");
+
+    frame->listBox->SetFocus();
+    wxYield();
+    hostile().write("reload.qrl", "integer@b = 7;\n");
+    wxUIActionSimulator().Char('r', wxMOD_CONTROL);
+    for (int i = 0; i < 100 && listed() != Names{"b", "c", "a"}; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(listed(), (Names{"b", "c", "a"}));
+
+    EXPECT_TRUE(enabled(frame, ID_RELOAD));
+    command(ID_CLOSE);
+    EXPECT_FALSE(enabled(frame, ID_RELOAD));
+    command(ID_RELOAD);
+    EXPECT_EQ(listed(), Names{});
+}
+
+// File > Reload When Files Change reloads on its own, keeping the
+// selection, after a write in place and after an editor's write-and-rename;
+// a burst of writes whose first ones are broken, each seen by the window,
+// causes one reload, of the last (a reload of a broken one would show an
+// error box and fail the test). The choice survives the window; unchecked, nothing reloads.
+TEST_F(Window, ReloadWhenFilesChangeFollowsWritesAndRenames)
+{
+    const wxString path = hostile().write("watched.qrl", "integer@a = 1;\ninteger@b = 2;\n");
+    if (frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))  // left so by an earlier run that failed
+        toggle(frame, ID_RELOADONCHANGE);
+    toggle(frame, ID_RELOADONCHANGE);
+    open(path);
+    frame->listBox->SetSelection(1);
+
+    hostile().write("watched.qrl", "integer@x = 1;\ninteger@b = 3;\n");
+    EXPECT_TRUE(waitforlist(frame, {"x", "b"}));
+    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+
+    hostile().write("watched.qrl.new", "integer@b = 4;\ninteger@y = 2;\n");
+    ASSERT_TRUE(wxRenameFile(path + ".new", path));
+    EXPECT_TRUE(waitforlist(frame, {"b", "y"}));
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(details(0).message, "Name: b\nValue: 4\nType: INTEGER");
+
+    for (int i = 0; i < 5; ++i) {
+        hostile().write("watched.qrl", "integer@broken = ;\n");
+        wxYield();
+        wxMilliSleep(20);
+        wxYield();
+    }
+    hostile().write("watched.qrl", "integer@last = 5;\n");
+    EXPECT_TRUE(waitforlist(frame, {"last"}));
+
+    // A restart keeps the choice.
+    frame->Destroy();
+    wxYield();
+    quorlscript::clear();
+    frame = new MainFrame();
+    frame->Show(true);
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE));
+    toggle(frame, ID_RELOADONCHANGE);
+    open(path);
+    hostile().write("watched.qrl", "integer@unseen = 6;\n");
+    EXPECT_FALSE(waitforlist(frame, {"unseen"}, 1000));
+    EXPECT_EQ(listed(), Names{"last"});
+}
+
+// Records a message box and, while it is up, runs what a user's world does
+// meanwhile; then dismisses it with OK.
+class ExpectBoxWhile : public wxExpectModalBase<wxMessageDialog, ExpectBoxWhile> {
+public:
+    ExpectBoxWhile(Box& seen, std::function<void()> meanwhile) : seen_(seen), meanwhile_(std::move(meanwhile)) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        seen_.message = dialog->GetMessage();
+        meanwhile_();
+        return wxID_OK;
+    }
+
+private:
+    Box& seen_;
+    std::function<void()> meanwhile_;
+};
+
+// A change to a watched file while a box of the window is up reloads once
+// the box is gone, not under it: here a broken write, whose error box would
+// otherwise stand over the Data box, then a good one.
+TEST_F(Window, ReloadWaitsForABoxToClose)
+{
+    const wxString path = hostile().write("underbox.qrl", "integer@a = 1;\n");
+    if (!frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))
+        toggle(frame, ID_RELOADONCHANGE);
+    open(path);
+    frame->listBox->SetSelection(0);
+    Box data;
+    Names whilebox;
+    const auto meanwhile = [&] {
+        hostile().write("underbox.qrl", "integer@a = ;\n");
+        for (int i = 0; i < 40; ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+        hostile().write("underbox.qrl", "integer@a = 1;\ninteger@b = 2;\n");
+        for (int i = 0; i < 40; ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+        for (unsigned row = 0; row < frame->listBox->GetCount(); ++row)
+            whilebox.push_back(frame->listBox->GetString(row));
+    };
+    wxTEST_DIALOG(doubleclick(), ExpectBoxWhile(data, meanwhile));
+    EXPECT_EQ(data.message, "Name: a\nValue: 1\nType: INTEGER");
+    EXPECT_EQ(whilebox, Names{"a"});
+    EXPECT_TRUE(waitforlist(frame, {"a", "b"}));
+    toggle(frame, ID_RELOADONCHANGE);
+}
+
+// The files of File > Open Recent, most recent first; each has its item.
+Names recentfiles(MainFrame* window)
+{
+    Names files;
+    const RecentFiles& recent = window->recentfiles();
+    for (std::size_t i = 0; i < recent.count(); ++i) {
+        EXPECT_TRUE(window->GetMenuBar()->FindItem(wxID_FILE1 + static_cast<int>(i)));
+        files.push_back(recent.at(i));
+    }
+    return files;
+}
+
+// Files opened any way join File > Open Recent, most recent first, once
+// each; the list survives the window (it is kept in the configuration
+// folder, a scratch one in the tests); a file that is gone leaves it with a
+// word in the status line.
+TEST_F(Window, RecentFilesAreKeptBetweenRunsAndAGoneOneLeaves)
+{
+    const wxString gone = hostile().write("gone.qrl", "integer@g = 1;\n");
+    open(fixture("first.qrl"));
+    frame->openfiles(files({gone, fixture("second.qrl"), fixture("first.qrl")}));
+    Names recent = recentfiles(frame);
+    ASSERT_GE(recent.size(), 3u);
+    EXPECT_EQ(Names(recent.begin(), recent.begin() + 3), (Names{fixture("first.qrl"), fixture("second.qrl"), gone}));
+    EXPECT_TRUE(wxFileExists(configfile()));
+
+    // A restart: a new window on an empty store.
+    frame->Destroy();
+    wxYield();
+    quorlscript::clear();
+    frame = new MainFrame();
+    frame->Show(true);
+    wxYield();
+    EXPECT_EQ(recentfiles(frame), recent);
+
+    command(wxID_FILE2);
+    EXPECT_EQ(listed(), (Names{"c", "a"}));
+    EXPECT_EQ(recentfiles(frame).front(), fixture("second.qrl"));
+
+    wxRemoveFile(gone);
+    command(wxID_FILE3);
+    EXPECT_EQ(status(), gone + " no longer exists: removed from the recent files");
+    recent = recentfiles(frame);
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), gone), recent.end());
+}
+
+}  // namespace
