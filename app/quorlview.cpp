@@ -1,3 +1,6 @@
+// The application object, and the main window: how it is built, its boxes
+// and the Help menu. What the window does is in the files named for it
+// (commandline, openandreload, selection).
 #include "quorlview.h"
 
 #include "filewatch.h"
