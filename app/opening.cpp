@@ -94,17 +94,24 @@ OpenOutcome evaluatefile(const wxString& path, Shared& shared)
         }
         shared.total = file.script.size();
         shared.evaluating = true;
-        bool stopped = false;
-        const auto goon = [&shared, &stopped](std::size_t done) {
+        const auto goon = [&shared](std::size_t done) {
             shared.done = done;
-            stopped = shared.stop;
-            return !stopped;
+            return !shared.stop;
         };
-        if (const auto error = runscript(std::move(file.script), goon))
-            outcome.failure = scripterror(path, *error);
-        else if (stopped) {
+        const ScriptOutcome run = evaluatescript(std::move(file.script), goon);
+        switch (run.ending) {
+        case ScriptOutcome::Ending::finished:
+            break;
+        case ScriptOutcome::Ending::failed:
+            outcome.failure = scripterror(path, *run.error);
+            break;
+        case ScriptOutcome::Ending::stopped:
             outcome.cancelled = true;
-            outcome.failure = cancelledat(path, quorlscript::errorline());
+            outcome.failure = cancelledat(path, run.line);
+            break;
+        case ScriptOutcome::Ending::outofmemory:
+            outcome.failure = outofmemory(path);
+            break;
         }
     } catch (const std::bad_alloc&) {
         outcome.failure = outofmemory(path);

@@ -91,6 +91,15 @@ private:
 Diagnostics diagnostics;
 Readable readable;
 
+// Running out of memory, while reading or evaluating, ends the file's
+// evaluation like an error: what it held is freed by then, and the
+// variables defined before stay.
+Status outofmemory(const wxString& path)
+{
+    diagnostics.error(path, std::nullopt, "not enough memory to evaluate this file");
+    return refused;
+}
+
 // "-" is standard input, named as compilers name it.
 Status evaluateandreport(const wxString& argument, const wxString& path)
 {
@@ -111,23 +120,28 @@ Status evaluateandreport(const wxString& argument, const wxString& path)
         diagnostics.error(path, std::nullopt, utf8(file.reason));
         status = refused;
     }
-    if (const auto error = runscript(std::move(file.script))) {
-        diagnostics.error(path, error->line, readable(error->message));
+    const ScriptOutcome run = evaluatescript(std::move(file.script));
+    switch (run.ending) {
+    case ScriptOutcome::Ending::finished:
+    case ScriptOutcome::Ending::stopped:
+        break;
+    case ScriptOutcome::Ending::failed:
+        diagnostics.error(path, run.error->line, readable(run.error->message));
         status = std::max(status, scripterror);
+        break;
+    case ScriptOutcome::Ending::outofmemory:
+        return outofmemory(path);
     }
     return status;
 }
 
-// Running out of memory ends this file's evaluation like an error: what it
-// held is freed by then, and the variables defined before stay.
 Status check(const wxString& argument)
 {
     const wxString path = argument == "-" ? wxString("<stdin>") : argument;
     try {
         return evaluateandreport(argument, path);
     } catch (const std::bad_alloc&) {
-        diagnostics.error(path, std::nullopt, "not enough memory to evaluate this file");
-        return refused;
+        return outofmemory(path);
     }
 }
 

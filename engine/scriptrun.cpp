@@ -2,6 +2,7 @@
 
 #include "quorlscript.h"
 
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
@@ -45,25 +46,41 @@ const char* typetext(std::int32_t type)
     return type >= 1 && type <= 6 ? texts[type - 1] : "";
 }
 
+ScriptOutcome evaluatescript(std::string script, const quorlscript::Progress& goon)
+{
+    using Ending = ScriptOutcome::Ending;
+    using Kind = ScriptError::Kind;
+    const auto failed = [](Kind kind, std::string what, std::uint32_t line) {
+        return ScriptOutcome{Ending::failed, line, classified(kind, std::move(what), line)};
+    };
+    try {
+        if (quorlscript::eval(std::move(script), goon))
+            return ScriptOutcome{};
+        return ScriptOutcome{Ending::stopped, quorlscript::errorline(), std::nullopt};
+    } catch (const QRL_EXCEPTION& e) {
+        return failed(Kind::script, e.what(), e.line());
+    } catch (const std::invalid_argument& e) {
+        return failed(Kind::notanumber, e.what(), quorlscript::errorline());
+    } catch (const std::out_of_range& e) {
+        const Kind kind = isnumberconversion(e.what()) ? Kind::numberoutofrange : Kind::emptystring;
+        return failed(kind, e.what(), quorlscript::errorline());
+    } catch (const boost::bad_any_cast& e) {
+        return failed(Kind::wrongkind, e.what(), quorlscript::errorline());
+    } catch (const std::bad_alloc&) {
+        return ScriptOutcome{Ending::outofmemory, quorlscript::errorline(), std::nullopt};
+    }
+}
+
 std::optional<ScriptError> runscript(std::string script)
 {
     return runscript(std::move(script), quorlscript::Progress());
 }
 
+// Running out of memory leaves runscript as std::bad_alloc, as it always has.
 std::optional<ScriptError> runscript(std::string script, const quorlscript::Progress& goon)
 {
-    using Kind = ScriptError::Kind;
-    try {
-        quorlscript::eval(std::move(script), goon);
-        return std::nullopt;
-    } catch (const QRL_EXCEPTION& e) {
-        return classified(Kind::script, e.what(), e.line());
-    } catch (const std::invalid_argument& e) {
-        return classified(Kind::notanumber, e.what(), quorlscript::errorline());
-    } catch (const std::out_of_range& e) {
-        const Kind kind = isnumberconversion(e.what()) ? Kind::numberoutofrange : Kind::emptystring;
-        return classified(kind, e.what(), quorlscript::errorline());
-    } catch (const boost::bad_any_cast& e) {
-        return classified(Kind::wrongkind, e.what(), quorlscript::errorline());
-    }
+    ScriptOutcome outcome = evaluatescript(std::move(script), goon);
+    if (outcome.ending == ScriptOutcome::Ending::outofmemory)
+        throw std::bad_alloc();
+    return std::move(outcome.error);
 }

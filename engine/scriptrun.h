@@ -1,7 +1,9 @@
 /// @file
 /// Running a script and classifying how it ended: the one place that turns
 /// the engine's exceptions into outcomes, with plain words for each, for
-/// programs that show them to a user.
+/// programs that show them to a user. evaluatescript says every way a run
+/// can end (stopped and out of memory too); runscript, the older call, says
+/// only which error ended it.
 #pragma once
 
 #include "quorlscript.h"
@@ -27,6 +29,20 @@ struct ScriptError {
     std::string message;  ///< what went wrong, in plain words, for the user
 };
 
+/// How one run of a script ended.
+struct ScriptOutcome {
+    enum class Ending {
+        finished,     ///< every statement was evaluated
+        stopped,      ///< goon asked to stop: line is the statement that ran last
+        failed,       ///< one of the engine's errors ended it: error says which
+        outofmemory,  ///< memory ran out (std::bad_alloc): line is the statement that needed it
+    };
+
+    Ending ending = Ending::finished;
+    std::uint32_t line = 0;            ///< where it ended; 0 when finished
+    std::optional<ScriptError> error;  ///< set when, and only when, it failed
+};
+
 /// The name a user sees for a type ID: "INTEGER" to "FLOAT", or "" for none.
 QUORLSCRIPT_EXPORT const char* typetext(std::int32_t type);
 
@@ -39,3 +55,11 @@ QUORLSCRIPT_EXPORT std::optional<ScriptError> runscript(std::string script);
 /// The same, with goon told how far evaluation is and able to stop it, as
 /// quorlscript::eval with goon does; stopping is no error.
 QUORLSCRIPT_EXPORT std::optional<ScriptError> runscript(std::string script, const quorlscript::Progress& goon);
+
+/// Evaluates the script into the engine's store, with goon (which may be
+/// empty) told how far evaluation is as quorlscript::eval tells it, and says
+/// how the run ended. Whatever way it ended, the variables defined before
+/// its last statement stay in the store; nothing is thrown for the engine's
+/// errors or for running out of memory.
+QUORLSCRIPT_EXPORT ScriptOutcome evaluatescript(std::string script,
+                                                const quorlscript::Progress& goon = quorlscript::Progress());

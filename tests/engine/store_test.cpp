@@ -230,6 +230,35 @@ TEST_F(Store, EvalTellsHowFarItIsAndStopsWhenAsked)
     EXPECT_EQ(quorlscript::errorline(), 4096u);
 }
 
+// How a run ended, for each way but running out of memory (the window's and
+// qrlcheck's tests reach that one under a memory limit).
+TEST_F(Store, EvaluateScriptSaysHowTheRunEnded)
+{
+    using Ending = ScriptOutcome::Ending;
+    const ScriptOutcome finished = evaluatescript("integer@a = 1;\ninteger@b = 2;");
+    EXPECT_EQ(finished.ending, Ending::finished);
+    EXPECT_EQ(finished.line, 0u);
+    EXPECT_FALSE(finished.error);
+
+    const ScriptOutcome failed = evaluatescript("integer@c = 3;\n\ninteger@d = x;");
+    EXPECT_EQ(failed.ending, Ending::failed);
+    EXPECT_EQ(failed.line, 3u);
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->kind, ScriptError::Kind::notanumber);
+    EXPECT_EQ(failed.error->line, 3u);
+    EXPECT_EQ(dump(), "a=INTEGER 1 | b=INTEGER 2 | c=INTEGER 3");
+
+    quorlscript::clear();
+    std::string script;
+    for (int i = 0; i < 5000; ++i)
+        script += "integer@v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    const ScriptOutcome stopped = evaluatescript(script, [](std::size_t) { return false; });
+    EXPECT_EQ(stopped.ending, Ending::stopped);
+    EXPECT_EQ(stopped.line, 4096u);
+    EXPECT_FALSE(stopped.error);
+    EXPECT_EQ(quorlscript::stack()->names.size(), 4096u);
+}
+
 TEST(QrlException, IsNoStandardExceptionAndKeepsItsStaticText)
 {
     static_assert(!std::is_base_of_v<std::exception, QRL_EXCEPTION>);
