@@ -1,5 +1,6 @@
 #include "findbar.h"
 
+#include "messages.h"
 #include "namematch.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
@@ -119,12 +120,12 @@ void FindBar::search(long from, Direction direction)
                                      list_->GetCount(), wrapped)
                          : -1;
     if (row < 0) {
-        note_->SetLabel(field_->IsEmpty() ? wxString() : wxString("No match"));
+        note_->SetLabel(field_->IsEmpty() ? wxString() : messages::nomatch());
     } else {
         list_->SetSelection(static_cast<int>(row));
         note_->SetLabel(!wrapped                          ? wxString()
-                        : direction == Direction::forward ? wxString("Wrapped to the top")
-                                                          : wxString("Wrapped to the bottom"));
+                        : direction == Direction::forward ? messages::wrappedtotop()
+                                                          : messages::wrappedtobottom());
     }
     Layout();
 }

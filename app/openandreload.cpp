@@ -4,6 +4,7 @@
 
 #include "filewatch.h"
 #include "findbar.h"
+#include "messages.h"
 #include "namelist.h"
 #include "narrowtext.h"
 #include "opening.h"
@@ -47,12 +48,6 @@ private:
     MainFrame* frame_;
 };
 
-wxString notenoughmemorytolist()
-{
-    return "There is not enough memory to list every variable. "
-           "The list shows the first ones; the others are listed after the next file that opens.";
-}
-
 }  // namespace
 
 wxDropTarget* MainFrame::makedroptarget()
@@ -71,7 +66,7 @@ void MainFrame::OnOpen(wxCommandEvent&)
             path = dialog.GetPath();
     }
     if (path.empty()) {
-        showerror("Error");
+        showerror(messages::nofilechosen());
         return;
     }
     openfile(path);
@@ -115,7 +110,7 @@ bool MainFrame::openfile(const wxString& path)
             progress.reset();
             showerror(outcome.failure);
         } else if (!closerequested_) {
-            SetStatusText(settingsproblem_.empty() ? path : path + ". " + settingsproblem_, 0);
+            SetStatusText(messages::opened(path, settingsproblem_), 0);
             settingsproblem_.clear();
             listnewnames(*progress);
             listed = true;
@@ -142,14 +137,14 @@ void MainFrame::listnewnames(OpenProgress& progress)
     const VariableStack& store = *quorlscript::stack();
     const std::size_t count = store.names.size();
     const auto between = [this, &progress, count](std::size_t listed) {
-        progress.answer(wxString::Format("Listing the names: %zu of %zu", listed, count), permille(listed, count));
+        progress.answer(messages::listing(listed, count), permille(listed, count));
         return !closerequested_;
     };
     try {
         append(
             listBox, count, [&store](std::size_t i) { return fromnarrow(store.names[i]); }, between);
     } catch (const std::bad_alloc&) {
-        showerror(notenoughmemorytolist());
+        showerror(messages::toolittlememorytolist());
     }
 }
 
@@ -159,7 +154,7 @@ void MainFrame::OnClose(wxCommandEvent&)
     quorlscript::clear();
     openedfiles_.clear();
     watchopenedfiles();
-    SetStatusText("No file", 0);
+    SetStatusText(messages::nofile(), 0);
 }
 
 // A file that is gone leaves the list, and the status line says so.
@@ -171,7 +166,7 @@ void MainFrame::OnOpenRecent(wxCommandEvent& event)
     const wxString path = recent_->at(i);
     if (!wxFileName::FileExists(path)) {
         recent_->remove(i);
-        SetStatusText(path + " no longer exists: removed from the recent files", 0);
+        SetStatusText(messages::gonefromrecent(path), 0);
         return;
     }
     openfile(path);

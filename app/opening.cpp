@@ -1,6 +1,6 @@
 #include "opening.h"
 
-#include "narrowtext.h"
+#include "messages.h"
 #include "openprogress.h"
 #include "quorlscript.h"
 #include "scriptfile.h"
@@ -31,36 +31,7 @@ wxString refusal(const wxString& path, const ScriptFile& file)
     if (problem.empty())
         return {};
     problem[0] = wxToupper(problem[0]);
-    return wxString::Format("%s, line %u:\n%s.\n\nNothing was read from this file.", path, file.line, problem);
-}
-
-wxString scripterror(const wxString& path, const ScriptError& error)
-{
-    return wxString::Format("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. "
-                            "They are listed after the next file that opens without error.",
-                            path, error.line, fromnarrow(error.message));
-}
-
-wxString outofmemory(const wxString& path)
-{
-    return wxString::Format("%s:\nThere is not enough memory to open this file.\n\n"
-                            "The variables defined before the statement that needed more were kept. "
-                            "They are listed after the next file that opens without error.",
-                            path);
-}
-
-wxString cancelledbefore(const wxString& path)
-{
-    return wxString::Format("%s:\nOpening was cancelled while the file was read.\n\nNothing was read from this file.",
-                            path);
-}
-
-wxString cancelledat(const wxString& path, std::uint32_t line)
-{
-    return wxString::Format("%s:\nOpening was cancelled after the statement that ends on line %u.\n\n"
-                            "The variables defined up to there were kept. "
-                            "They are listed after the next file that opens without error.",
-                            path, line);
+    return messages::refused(path, file.line, problem);
 }
 
 // How far the thread that reads and evaluates is, for the window's thread.
@@ -89,7 +60,7 @@ OpenOutcome evaluatefile(const wxString& path, Shared& shared)
             return outcome;
         if (shared.stop) {
             outcome.cancelled = true;
-            outcome.failure = cancelledbefore(path);
+            outcome.failure = messages::cancelledwhilereading(path);
             return outcome;
         }
         shared.total = file.script.size();
@@ -103,22 +74,22 @@ OpenOutcome evaluatefile(const wxString& path, Shared& shared)
         case ScriptOutcome::Ending::finished:
             break;
         case ScriptOutcome::Ending::failed:
-            outcome.failure = scripterror(path, *run.error);
+            outcome.failure = messages::scripterror(path, *run.error);
             break;
         case ScriptOutcome::Ending::stopped:
             outcome.cancelled = true;
-            outcome.failure = cancelledat(path, run.line);
+            outcome.failure = messages::cancelledafter(path, run.line);
             break;
         case ScriptOutcome::Ending::outofmemory:
-            outcome.failure = outofmemory(path);
+            outcome.failure = messages::outofmemory(path);
             break;
         }
     } catch (const std::bad_alloc&) {
-        outcome.failure = outofmemory(path);
+        outcome.failure = messages::outofmemory(path);
     } catch (const std::exception& e) {
         // Nothing else is expected; on the reading thread it would end the
         // program, so it ends the open instead.
-        outcome.failure = path + ":\n" + wxString::FromUTF8(e.what());
+        outcome.failure = messages::unexpected(path, wxString::FromUTF8(e.what()));
     }
     return outcome;
 }
@@ -128,15 +99,6 @@ bool worthathread(const wxString& path)
     const wxFileName file(path);
     const wxULongLong size = file.FileExists() ? file.GetSize() : wxInvalidSize;
     return size != wxInvalidSize && size.GetValue() >= backgroundfrom;
-}
-
-}  // namespace
-
-namespace {
-
-wxString megabytes(std::size_t bytes)
-{
-    return wxString::Format("%.1f MB", static_cast<double>(bytes) / (1 << 20));
 }
 
 }  // namespace
@@ -169,10 +131,8 @@ OpenOutcome readandevaluate(const wxString& path, OpenProgress& progress, const 
         }
         const std::size_t total = shared.total;
         const std::size_t done = std::min<std::size_t>(shared.done, total);
-        const bool goon =
-            shared.evaluating
-                ? progress.answer("Evaluating: " + megabytes(done) + " of " + megabytes(total), permille(done, total))
-                : progress.answer("Reading the file", -1);
+        const bool goon = shared.evaluating ? progress.answer(messages::evaluating(done, total), permille(done, total))
+                                            : progress.answer(messages::reading(), -1);
         if (!goon || stop)
             shared.stop = true;
     }

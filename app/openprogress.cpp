@@ -1,5 +1,7 @@
 #include "openprogress.h"
 
+#include "messages.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 
@@ -25,7 +27,7 @@ OpenProgress::~OpenProgress() = default;
 bool OpenProgress::answer(const wxString& what, int permille)
 {
     if (!dialog_ && watch_.Time() >= delayms_) {
-        dialog_ = std::make_unique<wxProgressDialog>("Opening", path_ + "\n" + what, 1000, parent_,
+        dialog_ = std::make_unique<wxProgressDialog>(messages::openingcaption(), path_ + "\n" + what, 1000, parent_,
                                                      wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
         // The dialog disables the window it belongs to, and GTK drops a close
         // request (the close box, the window manager's) for a disabled

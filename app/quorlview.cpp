@@ -5,12 +5,12 @@
 
 #include "filewatch.h"
 #include "findbar.h"
+#include "messages.h"
 #include "namelist.h"
 #include "namematch.h"
 #include "recentfiles.h"
 #include "settings.h"
 #include "storegate.h"
-#include "version.h"
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -154,7 +154,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     });
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ID_STATUSBAR);
-    SetStatusText(settingsproblem_.empty() ? wxString("No file") : settingsproblem_, 0);
+    SetStatusText(settingsproblem_.empty() ? messages::nofile() : settingsproblem_, 0);
     settingsproblem_.clear();
 
     // A drop lands on whichever window is under the pointer.
@@ -173,25 +173,15 @@ void MainFrame::showbox(const wxString& message, const wxString& caption, long s
 
 void MainFrame::showerror(const wxString& message)
 {
-    showbox(message, "Error", wxOK | wxICON_ERROR);
+    showbox(message, messages::errorcaption(), wxOK | wxICON_ERROR);
 }
 
 void MainFrame::OnDatatypes(wxCommandEvent&)
 {
-    showbox("TYPES     ---  ID\n"
-            "INTEGER   ---  1\n"
-            "BOOLEAN   ---  2\n"
-            "STRING    ---  3\n"
-            "BIGNUM    ---  4\n"
-            "BYTE      ---  5\n"
-            "FLOAT     ---  6",
-            "Data types", wxOK | wxICON_INFORMATION);
+    showbox(messages::datatypes(), messages::datatypescaption(), wxOK | wxICON_INFORMATION);
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)
 {
-    showbox("quorlview " QUORLVIEW_VERSION ", a viewer for quorlscript files.\n\n"
-            "This reads out a quorlscript file and returns all variables names in a list.\n"
-            "Double-clicking a variable name displays the name, content, and type of a variable.",
-            "About", wxOK | wxICON_INFORMATION);
+    showbox(messages::about(), messages::aboutcaption(), wxOK | wxICON_INFORMATION);
 }

@@ -2,6 +2,7 @@
 // Show), Copy and Copy Name, and the list's context menu.
 #include "quorlview.h"
 
+#include "messages.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
 #include "scriptrun.h"
@@ -35,9 +36,9 @@ void MainFrame::OnDoubleClick(wxCommandEvent&)
     if (!selectedentry(entry))
         return;
     const VariableStack& store = *quorlscript::stack();
-    const wxString message = "Name: " + shortened(fromnarrow(store.names[entry])) +
-                             "\nValue: " + shortened(valuetext(entry)) + "\nType: " + typetext(store.types[entry]);
-    showbox(message, "Data", wxOK | wxICON_INFORMATION);
+    const wxString message = messages::data(shortened(fromnarrow(store.names[entry])), shortened(valuetext(entry)),
+                                            typetext(store.types[entry]));
+    showbox(message, messages::datacaption(), wxOK | wxICON_INFORMATION);
 }
 
 bool MainFrame::selectedentry(std::size_t& entry) const

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "messages.h"
 #include "unicode.h"
 
 #include <wx/fileconf.h>
@@ -193,16 +194,16 @@ void Settings::read()
     case Reading::notsettings: {
         const wxString kept = path + ".broken";
         if (rename(path.fn_str(), kept.fn_str()) == 0) {
-            problem(wxString::Format("The settings could not be read (%s): the file was kept as %s.", why, kept));
+            problem(messages::settingskeptaside(why, kept));
             break;
         }
         writable_ = false;
-        problem(wxString::Format("The settings in %s could not be read (%s); they are left as they are.", path, why));
+        problem(messages::settingsleftasthey(path, why));
         break;
     }
     case Reading::unreadable:
         writable_ = false;
-        problem(wxString::Format("The settings in %s could not be read (%s); they are left as they are.", path, why));
+        problem(messages::settingsleftasthey(path, why));
         break;
     }
     config_ = configfrom({});
@@ -232,7 +233,7 @@ void Settings::save()
     const wxString path = configfile();
     const wxString why = replacefile(path, text.GetString().utf8_string());
     if (!why.empty())
-        problem(wxString::Format("The settings could not be saved in %s (%s).", path, why));
+        problem(messages::settingsnotsaved(path, why));
 }
 
 bool Settings::readflag(const wxString& key, bool otherwise)

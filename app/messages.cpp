@@ -1,0 +1,176 @@
+#include "messages.h"
+
+#include "narrowtext.h"
+#include "scriptrun.h"
+#include "version.h"
+
+namespace messages {
+
+namespace {
+
+// Said after the variables kept from a file that did not open completely.
+const char* const listedafternext = "They are listed after the next file that opens without error.";
+
+wxString megabytes(std::size_t bytes)
+{
+    return wxString::Format("%.1f MB", static_cast<double>(bytes) / (1 << 20));
+}
+
+}  // namespace
+
+wxString errorcaption()
+{
+    return "Error";
+}
+
+wxString datacaption()
+{
+    return "Data";
+}
+
+wxString datatypescaption()
+{
+    return "Data types";
+}
+
+wxString aboutcaption()
+{
+    return "About";
+}
+
+wxString nofilechosen()
+{
+    return "Error";
+}
+
+wxString refused(const wxString& path, std::uint32_t line, const wxString& problem)
+{
+    return wxString::Format("%s, line %u:\n%s.\n\nNothing was read from this file.", path, line, problem);
+}
+
+wxString scripterror(const wxString& path, const ScriptError& error)
+{
+    return wxString::Format("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. %s", path,
+                            error.line, fromnarrow(error.message), listedafternext);
+}
+
+wxString outofmemory(const wxString& path)
+{
+    return wxString::Format("%s:\nThere is not enough memory to open this file.\n\n"
+                            "The variables defined before the statement that needed more were kept. %s",
+                            path, listedafternext);
+}
+
+wxString cancelledwhilereading(const wxString& path)
+{
+    return wxString::Format("%s:\nOpening was cancelled while the file was read.\n\nNothing was read from this file.",
+                            path);
+}
+
+wxString cancelledafter(const wxString& path, std::uint32_t line)
+{
+    return wxString::Format("%s:\nOpening was cancelled after the statement that ends on line %u.\n\n"
+                            "The variables defined up to there were kept. %s",
+                            path, line, listedafternext);
+}
+
+wxString unexpected(const wxString& path, const wxString& what)
+{
+    return path + ":\n" + what;
+}
+
+wxString toolittlememorytolist()
+{
+    return "There is not enough memory to list every variable. "
+           "The list shows the first ones; the others are listed after the next file that opens.";
+}
+
+wxString data(const wxString& name, const wxString& value, const wxString& type)
+{
+    return "Name: " + name + "\nValue: " + value + "\nType: " + type;
+}
+
+wxString datatypes()
+{
+    return "TYPES     ---  ID\n"
+           "INTEGER   ---  1\n"
+           "BOOLEAN   ---  2\n"
+           "STRING    ---  3\n"
+           "BIGNUM    ---  4\n"
+           "BYTE      ---  5\n"
+           "FLOAT     ---  6";
+}
+
+wxString about()
+{
+    return "quorlview " QUORLVIEW_VERSION ", a viewer for quorlscript files.\n\n"
+           "This reads out a quorlscript file and returns all variables names in a list.\n"
+           "Double-clicking a variable name displays the name, content, and type of a variable.";
+}
+
+wxString openingcaption()
+{
+    return "Opening";
+}
+
+wxString reading()
+{
+    return "Reading the file";
+}
+
+wxString evaluating(std::size_t done, std::size_t total)
+{
+    return "Evaluating: " + megabytes(done) + " of " + megabytes(total);
+}
+
+wxString listing(std::size_t listed, std::size_t count)
+{
+    return wxString::Format("Listing the names: %zu of %zu", listed, count);
+}
+
+wxString nofile()
+{
+    return "No file";
+}
+
+wxString opened(const wxString& path, const wxString& settingsproblem)
+{
+    return settingsproblem.empty() ? path : path + ". " + settingsproblem;
+}
+
+wxString gonefromrecent(const wxString& path)
+{
+    return path + " no longer exists: removed from the recent files";
+}
+
+wxString nomatch()
+{
+    return "No match";
+}
+
+wxString wrappedtotop()
+{
+    return "Wrapped to the top";
+}
+
+wxString wrappedtobottom()
+{
+    return "Wrapped to the bottom";
+}
+
+wxString settingskeptaside(const wxString& why, const wxString& kept)
+{
+    return wxString::Format("The settings could not be read (%s): the file was kept as %s.", why, kept);
+}
+
+wxString settingsleftasthey(const wxString& path, const wxString& why)
+{
+    return wxString::Format("The settings in %s could not be read (%s); they are left as they are.", path, why);
+}
+
+wxString settingsnotsaved(const wxString& path, const wxString& why)
+{
+    return wxString::Format("The settings could not be saved in %s (%s).", path, why);
+}
+
+}  // namespace messages

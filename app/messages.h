@@ -1,0 +1,55 @@
+// What the window tells the user, in one place: the texts of its boxes, its
+// status line, its progress dialog and the find bar's note. The words of
+// menus and controls stay where they are built.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+
+struct ScriptError;
+
+namespace messages {
+
+// Captions of the boxes.
+wxString errorcaption();
+wxString datacaption();
+wxString datatypescaption();
+wxString aboutcaption();
+
+// Boxes.
+wxString nofilechosen();
+wxString refused(const wxString& path, std::uint32_t line, const wxString& problem);
+wxString scripterror(const wxString& path, const ScriptError& error);
+wxString outofmemory(const wxString& path);
+wxString cancelledwhilereading(const wxString& path);
+wxString cancelledafter(const wxString& path, std::uint32_t line);
+wxString unexpected(const wxString& path, const wxString& what);
+wxString toolittlememorytolist();
+wxString data(const wxString& name, const wxString& value, const wxString& type);
+wxString datatypes();
+wxString about();
+
+// The progress dialog.
+wxString openingcaption();
+wxString reading();
+wxString evaluating(std::size_t done, std::size_t total);
+wxString listing(std::size_t listed, std::size_t count);
+
+// The status line.
+wxString nofile();
+wxString opened(const wxString& path, const wxString& settingsproblem);
+wxString gonefromrecent(const wxString& path);
+
+// The find bar's note.
+wxString nomatch();
+wxString wrappedtotop();
+wxString wrappedtobottom();
+
+// The settings file, told in the status line.
+wxString settingskeptaside(const wxString& why, const wxString& kept);
+wxString settingsleftasthey(const wxString& path, const wxString& why);
+wxString settingsnotsaved(const wxString& path, const wxString& why);
+
+}  // namespace messages
