@@ -2,57 +2,30 @@
 // case by case, the cases kept as files in cases/. It runs in that folder, so
 // paths in its messages are short.
 #include "output.h"
+#include "runprogram.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Outcome {
-    std::string out, err;
-    int status = -1;
-};
+using testing_support::Outcome;
+using testing_support::slurp;
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program from the fixture folder, after the shell command in
-// before (which ends with "&&" or ";") when there is one.
+// Runs the program from the cases folder.
 Outcome run(const char* program, const std::string& args, const char* lang = "C.UTF-8", const std::string& before = "")
 {
-    // ctest runs cases in parallel: each needs a file of its own.
-    std::string err = ::testing::TempDir() + "qrlcheck-stderr-XXXXXX";
-    close(mkstemp(err.data()));
-    const std::string command = std::string("cd '" CASES_DIR "' && ") + before + " LC_ALL= LC_CTYPE= LANG=" + lang +
-                                " '" + program + "' " + args + " 2>'" + err + "'";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.out.append(buffer.data(), n);
-    const int wait = pclose(pipe);
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    run.err = slurp(err);
-    std::remove(err.c_str());
-    return run;
+    return testing_support::runprogram(CASES_DIR, program, args, lang, before);
 }
 
 Outcome qrlcheck(const std::string& args, const char* lang = "C.UTF-8")
@@ -241,24 +214,6 @@ TEST(QrlcheckMemory, RunningOutIsReportedAndKeepsWhatWasDefined)
     for (std::string line; std::getline(printed, line); ++count)
         ASSERT_EQ(line, "v" + std::to_string(count) + " INTEGER " + std::to_string(count));
     EXPECT_LT(count, variables);
-}
-
-// The viewer's command line needs no display: help, version and usage errors
-// are answered before the toolkit starts.
-TEST(QuorlviewOptions, AnswerWithoutAWindow)
-{
-    const Outcome help = run(QUORLVIEW_PATH, "--help", "C.UTF-8");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: quorlview [-h] [--version] [FILE...]"), std::string::npos) << help.out;
-
-    const Outcome version = run(QUORLVIEW_PATH, "--version");
-    EXPECT_EQ(version.out, "quorlview " QUORLVIEW_VERSION "\n");
-    EXPECT_EQ(version.status, 0);
-
-    const Outcome unknown = run(QUORLVIEW_PATH, "--bogus first.qrl");
-    EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err.rfind("Unknown long option 'bogus'\n", 0), 0u) << unknown.err;
-    EXPECT_EQ(unknown.out, "");
 }
 
 }  // namespace
