@@ -366,9 +366,7 @@ INSTANTIATE_TEST_SUITE_P(With, CancelOpen, ::testing::Values("button", "Escape")
 TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
 {
     const wxString watched = hostile().write("waits.qrl", "integer@a = 1;\ninteger@b = 2;\n");
-    if (!frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))
-        toggle(frame, ID_RELOADONCHANGE);
-    open(watched);
+    openwatched(watched);
     frame->listBox->SetSelection(0);
     frame->findBar->open();
     const wxString big = bigscript(300'000);
@@ -428,7 +426,6 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
     }
     EXPECT_TRUE(reloaded);
     EXPECT_EQ(details(1).message, "Name: b\nValue: 3\nType: INTEGER");
-    toggle(frame, ID_RELOADONCHANGE);
 }
 
 // Closing the window while a file opens stops the open and ends the window,

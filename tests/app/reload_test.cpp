@@ -115,9 +115,7 @@ private:
 TEST_F(Window, ReloadWaitsForABoxToClose)
 {
     const wxString path = hostile().write("underbox.qrl", "integer@a = 1;\n");
-    if (!frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))
-        toggle(frame, ID_RELOADONCHANGE);
-    open(path);
+    openwatched(path);
     frame->listBox->SetSelection(0);
     Box data;
     Names whilebox;
@@ -139,7 +137,6 @@ TEST_F(Window, ReloadWaitsForABoxToClose)
     EXPECT_EQ(data.message, "Name: a\nValue: 1\nType: INTEGER");
     EXPECT_EQ(whilebox, Names{"a"});
     EXPECT_TRUE(waitforlist(frame, {"a", "b"}));
-    toggle(frame, ID_RELOADONCHANGE);
 }
 
 // The files of File > Open Recent, most recent first; each has its item.

@@ -126,6 +126,17 @@ inline wxString readingfixture(const char* name)
     return wxString(READING_FIXTURE_DIR "/") + name;
 }
 
+// Turns a checkable menu item over as a click on it does.
+inline void toggle(MainFrame* frame, int id)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    item->Check(!item->IsChecked());
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    event.SetInt(item->IsChecked() ? 1 : 0);
+    frame->ProcessWindowEvent(event);
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,8 +146,12 @@ protected:
         frame->Show(true);
         wxYield();
     }
+    // A test that turned File > Reload When Files Change on leaves it off,
+    // as the saved settings have it by default, even when it failed.
     void TearDown() override
     {
+        if (frame && frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))
+            toggle(frame, ID_RELOADONCHANGE);
         if (frame)
             frame->Destroy();
         wxYield();
@@ -157,6 +172,14 @@ protected:
     }
 
     void open(const wxString& path) { wxTEST_DIALOG(command(ID_OPEN), ExpectOpen(path)); }
+
+    // Opens path with File > Reload When Files Change on.
+    void openwatched(const wxString& path)
+    {
+        if (!frame->GetMenuBar()->IsChecked(ID_RELOADONCHANGE))
+            toggle(frame, ID_RELOADONCHANGE);
+        open(path);
+    }
 
     Box openfailing(const wxString& path)
     {
@@ -292,17 +315,6 @@ inline wxArrayString files(std::initializer_list<wxString> paths)
     for (const wxString& path : paths)
         out.push_back(path);
     return out;
-}
-
-// Turns a checkable menu item over as a click on it does.
-inline void toggle(MainFrame* frame, int id)
-{
-    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
-    item->Check(!item->IsChecked());
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    event.SetInt(item->IsChecked() ? 1 : 0);
-    frame->ProcessWindowEvent(event);
 }
 
 // Lets the window answer events until the list shows names, for at most
