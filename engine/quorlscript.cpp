@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <unordered_map>
 
 VariableStack quorlscript::variables;
 
@@ -21,6 +22,49 @@ namespace {
 
 NameIndex nameindex;
 std::uint32_t lastline = 0;
+
+// Where each store entry was last defined, entry for entry, kept beside the
+// store so that the store stays as its users know it: eight bytes an entry,
+// and a name only for the few values that were references.
+struct Place {
+    std::uint32_t line = 0;
+    std::uint32_t source = 0;  // into Origins::sources; 0 is the unnamed one
+};
+
+struct Origins {
+    std::vector<std::string> sources{std::string()};
+    std::vector<Place> places;
+    std::unordered_map<std::size_t, std::string> references;
+    std::uint32_t current = 0;  // the source of the eval under way
+
+    // The source's number, named once however often it is evaluated.
+    std::uint32_t sourcenamed(std::string_view name)
+    {
+        const auto found = std::find(sources.begin(), sources.end(), name);
+        if (found != sources.end())
+            return static_cast<std::uint32_t>(found - sources.begin());
+        sources.emplace_back(name);
+        return static_cast<std::uint32_t>(sources.size() - 1);
+    }
+
+    void record(std::size_t entry, Place place, std::string reference)
+    {
+        places[entry] = place;
+        if (!reference.empty()) {
+            // The store is right whatever happens here: a reference that
+            // finds no memory to be noted is left out of its origin.
+            try {
+                references.insert_or_assign(entry, std::move(reference));
+            } catch (const std::bad_alloc&) {
+                references.erase(entry);
+            }
+        } else if (!references.empty()) {
+            references.erase(entry);
+        }
+    }
+};
+
+Origins origins;
 
 bool iswhite(char c)
 {
@@ -193,6 +237,7 @@ void makeroomfor(std::string_view script)
         makeroom(quorlscript::variables.names, entries);
         makeroom(quorlscript::variables.values, entries);
         makeroom(quorlscript::variables.types, entries);
+        makeroom(origins.places, entries);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -203,30 +248,46 @@ std::size_t quorlscript::find(std::string_view name)
     return nameindex.find(name, NameIndex::hash(name), variables.names);
 }
 
-void quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type)
+std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type)
 {
     const std::size_t entry = nameindex.find(name, hash, variables.names);
     if (entry != NameIndex::npos) {
         variables.values[entry] = std::move(value);
         variables.types[entry] = type;
-        return;
+        return entry;
     }
-    // Grow the index and all three arrays before touching any, so a failed
-    // allocation leaves the store as it was.
+    // Grow the index, all three arrays and the origins before touching any,
+    // so a failed allocation leaves the store as it was.
     nameindex.makeroom(variables.names.size() + 1);
     makeroom(variables.names);
     makeroom(variables.values);
     makeroom(variables.types);
+    if (origins.places.size() <= variables.names.size()) {
+        makeroom(origins.places);
+        origins.places.resize(variables.names.size() + 1);
+    }
     std::string copy(name);
     variables.values.push_back(std::move(value));
     variables.types.push_back(type);
     variables.names.push_back(std::move(copy));
     nameindex.add(variables.names.size() - 1, hash);
+    return variables.names.size() - 1;
 }
 
 void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 {
-    define(name, NameIndex::hash(name), std::move(value), type);
+    const std::size_t entry = define(name, NameIndex::hash(name), std::move(value), type);
+    origins.record(entry, Place(), std::string());
+}
+
+VariableOrigin quorlscript::origin(std::size_t entry)
+{
+    if (entry >= origins.places.size())
+        return {};
+    const Place place = origins.places[entry];
+    const auto reference = origins.references.find(entry);
+    return VariableOrigin{origins.sources[place.source], place.line,
+                          reference == origins.references.end() ? std::string_view() : reference->second};
 }
 
 void quorlscript::clear()
@@ -239,6 +300,10 @@ void quorlscript::clear()
     variables.values.clear();
     variables.types.clear();
     nameindex = NameIndex();
+    origins.places.clear();
+    origins.references.clear();
+    origins.sources.resize(1);
+    origins.current = 0;
 }
 
 VariableStack* quorlscript::stack()
@@ -310,11 +375,19 @@ std::string quorlscript::context(std::string text, std::uint32_t line)
 {
     if (text.find('$') == std::string::npos)
         return text;
-    // Whatever stands first is dropped, "$" or not; the rest names the variable.
-    text.erase(0, 1);
-    const std::size_t entry = find(text);
+    std::size_t entry = NameIndex::npos;
+    return resolve(text, line, entry);
+}
+
+// A text holding "$": whatever stands first is dropped, "$" or not, and the
+// rest names the variable whose value is rendered, with entry set to it; a
+// name not in the store is the text itself.
+std::string quorlscript::resolve(std::string_view text, std::uint32_t line, std::size_t& entry)
+{
+    text.remove_prefix(1);
+    entry = find(text);
     if (entry == NameIndex::npos)
-        return text;
+        return std::string(text);
     return render(entry, line);
 }
 
@@ -323,17 +396,20 @@ std::string quorlscript::context(std::string text, std::uint32_t line)
 struct quorlscript::Statement {
     enum class Kind { end, comment, failed, definition };
     Kind kind = Kind::end;
-    std::uint32_t line = 0;
+    std::uint32_t line = 0;       // of its ";"
+    std::uint32_t firstline = 0;  // of its first byte that is no white space
     const char* error = nullptr;  // a failure found while cutting, raised when run
     std::string_view type, name, field;
     std::uint32_t hash = 0;  // of the name
 };
 
-quorlscript::Statement quorlscript::parse(std::string_view s, std::uint32_t line)
+// before is the line on which the statement's text starts.
+quorlscript::Statement quorlscript::parse(std::string_view s, std::uint32_t line, std::uint32_t before)
 {
     Statement parsed;
     parsed.line = line;
     const std::size_t lead = std::find_if_not(s.begin(), s.end(), iswhite) - s.begin();
+    parsed.firstline = before + static_cast<std::uint32_t>(std::count(s.begin(), s.begin() + lead, '\n'));
     s.remove_prefix(lead);
     if (!s.empty() && s[0] == '#') {
         parsed.kind = Statement::Kind::comment;
@@ -374,8 +450,9 @@ void quorlscript::run(const Statement& statement)
     // Only a field holding "$" can change when resolved; skip the copy otherwise.
     std::string resolved;
     std::string_view value = statement.field;
+    std::size_t referenced = NameIndex::npos;
     if (hasdollar(statement.field)) {
-        resolved = context(std::string(statement.field), line);
+        resolved = resolve(statement.field, line, referenced);
         value = resolved;
     }
     if (statement.name.empty())
@@ -383,15 +460,22 @@ void quorlscript::run(const Statement& statement)
     const std::int32_t type = typeid_of(statement.type);
     if (type == 0)
         throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
-    define(statement.name, statement.hash, convert(type, value, line), type);
+    std::string reference = referenced == NameIndex::npos ? std::string() : variables.names[referenced];
+    const std::size_t entry = define(statement.name, statement.hash, convert(type, value, line), type);
+    origins.record(entry, Place{statement.firstline, origins.current}, std::move(reference));
 }
 
 bool quorlscript::eval(std::string script)
 {
-    return eval(std::move(script), Progress());
+    return eval(std::move(script), Progress(), {});
 }
 
 bool quorlscript::eval(std::string script, const Progress& goon)
+{
+    return eval(std::move(script), goon, {});
+}
+
+bool quorlscript::eval(std::string script, const Progress& goon, std::string_view source)
 {
     // How many statements run between two calls of goon: often enough for a
     // window to show progress several times a second, seldom enough to cost
@@ -400,6 +484,7 @@ bool quorlscript::eval(std::string script, const Progress& goon)
     std::size_t statements = 0;
     std::uint32_t line = 1;
     lastline = line;
+    origins.current = origins.sourcenamed(source);
     makeroomfor(script);
     const char* const end = script.data() + script.size();
     const char* begin = script.data();
@@ -408,10 +493,11 @@ bool quorlscript::eval(std::string script, const Progress& goon)
         const char* semicolon = begin == end ? nullptr : static_cast<const char*>(std::memchr(begin, ';', end - begin));
         if (!semicolon)
             return {};
+        const std::uint32_t before = line;
         line += static_cast<std::uint32_t>(countbyte({begin, static_cast<std::size_t>(semicolon - begin)}, '\n'));
         const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
         begin = semicolon + 1;
-        return parse(text, line);
+        return parse(text, line, before);
     };
     // Statements are cut a few ahead of the one that runs, and their index
     // slots fetched from memory meanwhile: in a large store a slot is rarely

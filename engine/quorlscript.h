@@ -38,6 +38,21 @@ struct VariableStack {
     std::vector<std::int32_t> types;  ///< one of QRL_INTEGER to QRL_FLOAT
 };
 
+/// Where eval last defined a variable. The views stay valid until the next
+/// eval, editvar or clear.
+struct VariableOrigin {
+    /// What the caller named the eval call that defined it (a file's path,
+    /// say); empty when it named none, or when editvar defined it.
+    std::string_view source;
+    /// The line on which the defining statement begins (its first byte that
+    /// is not white space), counted as error lines are; 0 when editvar
+    /// defined it.
+    std::uint32_t line = 0;
+    /// When the value field was a "$" reference to a variable: that
+    /// variable's name, as written after the "$"; otherwise empty.
+    std::string_view reference;
+};
+
 /// A script error. It has no base class on purpose, so a handler for the
 /// standard library's exceptions does not catch it. The message is one of the
 /// qrlmessage texts, neither copied nor freed; the line is the 1-based line of
@@ -145,6 +160,15 @@ public:
     /// thread and must not touch the store.
     static bool eval(std::string script, const Progress& goon);
 
+    /// The same, naming the source of the script (a file's path, say): each
+    /// variable it defines records the source, the line on which its statement
+    /// begins and the name its value refers to, read back with origin.
+    static bool eval(std::string script, const Progress& goon, std::string_view source);
+
+    /// Where store entry i was last defined; entries that no eval defined
+    /// (editvar did) give an empty source and line 0. Throws nothing.
+    static VariableOrigin origin(std::size_t entry);
+
     /// The line of the statement that the last eval call was handling when it
     /// ended: after an exception left eval, the line that a QRL_EXCEPTION for
     /// that statement carries, also for the standard conversion errors.
@@ -154,8 +178,9 @@ private:
     struct Statement;
 
     QUORLSCRIPT_NO_EXPORT static std::size_t find(std::string_view name);
-    QUORLSCRIPT_NO_EXPORT static void define(std::string_view name, std::uint32_t hash, boost::any&& value,
-                                             std::int32_t type);
-    QUORLSCRIPT_NO_EXPORT static Statement parse(std::string_view text, std::uint32_t line);
+    QUORLSCRIPT_NO_EXPORT static std::string resolve(std::string_view text, std::uint32_t line, std::size_t& entry);
+    QUORLSCRIPT_NO_EXPORT static std::size_t define(std::string_view name, std::uint32_t hash, boost::any&& value,
+                                                    std::int32_t type);
+    QUORLSCRIPT_NO_EXPORT static Statement parse(std::string_view text, std::uint32_t line, std::uint32_t before);
     QUORLSCRIPT_NO_EXPORT static void run(const Statement& statement);
 };

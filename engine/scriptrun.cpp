@@ -46,7 +46,7 @@ const char* typetext(std::int32_t type)
     return type >= 1 && type <= 6 ? texts[type - 1] : "";
 }
 
-ScriptOutcome evaluatescript(std::string script, const quorlscript::Progress& goon)
+ScriptOutcome evaluatescript(std::string script, const quorlscript::Progress& goon, std::string_view source)
 {
     using Ending = ScriptOutcome::Ending;
     using Kind = ScriptError::Kind;
@@ -54,7 +54,7 @@ ScriptOutcome evaluatescript(std::string script, const quorlscript::Progress& go
         return ScriptOutcome{Ending::failed, line, classified(kind, std::move(what), line)};
     };
     try {
-        if (quorlscript::eval(std::move(script), goon))
+        if (quorlscript::eval(std::move(script), goon, source))
             return ScriptOutcome{};
         return ScriptOutcome{Ending::stopped, quorlscript::errorline(), std::nullopt};
     } catch (const QRL_EXCEPTION& e) {

@@ -57,9 +57,10 @@ QUORLSCRIPT_EXPORT std::optional<ScriptError> runscript(std::string script);
 QUORLSCRIPT_EXPORT std::optional<ScriptError> runscript(std::string script, const quorlscript::Progress& goon);
 
 /// Evaluates the script into the engine's store, with goon (which may be
-/// empty) told how far evaluation is as quorlscript::eval tells it, and says
-/// how the run ended. Whatever way it ended, the variables defined before
-/// its last statement stay in the store; nothing is thrown for the engine's
-/// errors or for running out of memory.
+/// empty) told how far evaluation is and source naming the script, as
+/// quorlscript::eval takes them, and says how the run ended. Whatever way it
+/// ended, the variables defined before its last statement stay in the store;
+/// nothing is thrown for the engine's errors or for running out of memory.
 QUORLSCRIPT_EXPORT ScriptOutcome evaluatescript(std::string script,
-                                                const quorlscript::Progress& goon = quorlscript::Progress());
+                                                const quorlscript::Progress& goon = quorlscript::Progress(),
+                                                std::string_view source = {});

@@ -176,6 +176,88 @@ INSTANTIATE_TEST_SUITE_P(Texts, Eval, ::testing::Values(
     Case{"\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nx;", "", "Invalid command! @21"}));
 // clang-format on
 
+// Where each variable was last defined: "name:LINE" per entry, with "<-ref"
+// for a value taken from a reference, after evaluating the script as a.qrl.
+std::string origins(const std::string& script)
+{
+    quorlscript::clear();
+    evaluatescript(script, {}, "a.qrl");
+    std::string out;
+    for (std::size_t i = 0; i < quorlscript::stack()->names.size(); ++i) {
+        const VariableOrigin origin = quorlscript::origin(i);
+        out += (i ? " | " : "") + quorlscript::stack()->names[i] + ":" + std::to_string(origin.line);
+        if (!origin.reference.empty())
+            out += "<-" + std::string(origin.reference);
+        if (origin.source != "a.qrl")
+            out += " from \"" + std::string(origin.source) + "\"";
+    }
+    return out;
+}
+
+struct OriginCase {
+    const char* script;
+    const char* origins;
+};
+
+std::ostream& operator<<(std::ostream& os, const OriginCase& c)
+{
+    return os << '"' << c.script << '"';
+}
+
+class Origin : public ::testing::TestWithParam<OriginCase> {};
+
+TEST_P(Origin, IsTheLineOnWhichTheStatementBegins)
+{
+    EXPECT_EQ(origins(GetParam().script), GetParam().origins);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Scripts, Origin, ::testing::Values(
+    OriginCase{"integer@a = 1;\ninteger@b = 2;", "a:1 | b:2"},
+    // Across lines: the first byte that is no white space, not the ";".
+    OriginCase{"integer@a = 1;\n\n  integer@b =\n2;", "a:1 | b:3"},
+    OriginCase{"\n\t\n integer@a = 1\n\n;", "a:3"},
+    // After a comment: the comment ends at its ";".
+    OriginCase{"# note\n;\n\ninteger@a = 1;", "a:4"},
+    OriginCase{"# note;integer@a = 1;", "a:1"},
+    // Several on one line.
+    OriginCase{"\ninteger@a = 1; integer@b = 2;integer@c = 3;", "a:2 | b:2 | c:2"},
+    // A redefinition moves the origin, the entry keeps its place.
+    OriginCase{"integer@a = 1;\ninteger@b = 2;\nstring@a = \"x\";", "a:3 | b:2"},
+    // A reference names the variable, as written after the "$"; a redefinition
+    // without one forgets it; a "$" that names nothing is no reference.
+    OriginCase{"integer@a = 1;\ninteger@b = $a;", "a:1 | b:2<-a"},
+    OriginCase{"integer@a = 1;\ninteger@b = $a;\ninteger@b = 3;", "a:1 | b:3"},
+    OriginCase{"integer@a = 1;\nfloat@b = $nothing;", "a:1 | b:2"},
+    OriginCase{"float@$a = 1;\nfloat@b = x$a;\nfloat@c = $$a;", "$a:1 | b:2<-$a | c:3<-$a"},
+    // A failing statement records nothing; what came before stays.
+    OriginCase{"integer@a = 1;\ninteger@a = x;", "a:1"}));
+// clang-format on
+
+// Each eval names its source; a later file's redefinition takes the entry's
+// origin there, and editvar's has none.
+TEST(Origins, NameTheSourceOfEachEvalAndFollowRedefinition)
+{
+    quorlscript::clear();
+    quorlscript::eval("integer@a = 1;\ninteger@b = 2;", {}, "first.qrl");
+    quorlscript::eval("\n\ninteger@b = $a;", {}, "second.qrl");
+    quorlscript::eval("integer@c = 3;");
+    quorlscript::editvar("a", std::int32_t{5}, QRL_INTEGER);
+    const auto seen = [](std::size_t entry) {
+        const VariableOrigin origin = quorlscript::origin(entry);
+        return std::string(origin.source) + ":" + std::to_string(origin.line) + ":" + std::string(origin.reference);
+    };
+    EXPECT_EQ(seen(0), ":0:");
+    EXPECT_EQ(seen(1), "second.qrl:3:a");
+    EXPECT_EQ(seen(2), ":1:");
+    EXPECT_EQ(seen(3), ":0:");  // past the store
+
+    quorlscript::clear();
+    EXPECT_EQ(seen(0), ":0:");
+    quorlscript::eval("integer@z = 1;", {}, "second.qrl");
+    EXPECT_EQ(seen(0), "second.qrl:1:");
+}
+
 // An error after many lines, whole blocks of them in one statement and one a
 // statement, names the line of its ";".
 TEST(EvalLines, ErrorPastLine256NamesItsLine)
