@@ -98,10 +98,12 @@ struct JsonLayout {
           typeid_(",\n" + lead + "  \"type_id\": "),
           value(",\n" + lead + "  \"value\": "),
           valuebytes(",\n" + lead + "  \"value_bytes\": "),
+          file(",\n" + lead + "  \"file\": "),
+          line(",\n" + lead + "  \"line\": "),
           end("\n" + lead + "}")
     {
     }
-    std::string indent, name, namebytes, type, typeid_, value, valuebytes, end;
+    std::string indent, name, namebytes, type, typeid_, value, valuebytes, file, line, end;
 };
 
 // A name or a value: readable text, and beside it its bytes when they are
@@ -118,17 +120,41 @@ void appendjsontext(std::string& out, const Readable& readable, const std::strin
     }
 }
 
-void appendjsonobject(std::string& out, const Readable& readable, std::size_t entry, const JsonLayout& layout)
+void appendnumber(std::string& out, std::int64_t number)
 {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// "FILE:LINE: ", where store entry i was last defined; the file as it was
+// named, in UTF-8, escaped as names and values are.
+void appendorigin(std::string& out, std::size_t entry)
+{
+    const VariableOrigin origin = quorlscript::origin(entry);
+    appendescaped(out, origin.source);
+    out += ':';
+    appendnumber(out, origin.line);
+    out += ": ";
+}
+
+void appendjsonobject(std::string& out, const Shown& shown, std::size_t entry, const JsonLayout& layout)
+{
+    const Readable& readable = shown.readable;
     const VariableStack& store = *quorlscript::stack();
     appendjsontext(out, readable, store.names[entry], layout.name, layout.namebytes, layout.indent);
     out += layout.type;
     out += typetext(store.types[entry]);  // a plain word: nothing to escape
     out += '"';
     out += layout.typeid_;
-    char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, store.types[entry]).ptr);
+    appendnumber(out, store.types[entry]);
     appendjsontext(out, readable, quorlscript::render(entry, 0), layout.value, layout.valuebytes, layout.indent);
+    if (shown.origin) {
+        const VariableOrigin origin = quorlscript::origin(entry);
+        out += layout.file;
+        appendjsonstring(out, origin.source);
+        out += layout.line;
+        appendnumber(out, origin.line);
+    }
     out += layout.end;
 }
 
@@ -245,11 +271,14 @@ void Printer::written()
     }
 }
 
-void printlines(Printer& out, const Readable& readable)
+void printlines(Printer& out, const Shown& shown)
 {
+    const Readable& readable = shown.readable;
     const VariableStack& store = *quorlscript::stack();
     for (std::size_t i = 0; i < store.names.size(); ++i) {
         std::string& text = out.text();
+        if (shown.origin)
+            appendorigin(text, i);
         appendreadable(text, readable, store.names[i], appendescaped);
         text += ' ';
         text += typetext(store.types[i]);
@@ -260,7 +289,7 @@ void printlines(Printer& out, const Readable& readable)
     }
 }
 
-void printjson(Printer& out, const Readable& readable)
+void printjson(Printer& out, const Shown& shown)
 {
     const std::size_t count = quorlscript::stack()->names.size();
     if (count == 0) {
@@ -272,17 +301,19 @@ void printjson(Printer& out, const Readable& readable)
     for (std::size_t i = 0; i < count; ++i) {
         std::string& text = out.text();
         text += i ? ",\n  " : "  ";
-        appendjsonobject(text, readable, i, layout);
+        appendjsonobject(text, shown, i, layout);
         out.written();
     }
     out.text() += "\n]\n";
 }
 
-void printentry(Printer& out, const Readable& readable, std::size_t entry, Field field, bool json)
+void printentry(Printer& out, const Shown& shown, std::size_t entry, Field field, bool json)
 {
     std::string& text = out.text();
+    if (shown.origin && !json)
+        appendorigin(text, entry);
     if (json)
-        appendjsonobject(text, readable, entry, JsonLayout(""));
+        appendjsonobject(text, shown, entry, JsonLayout(""));
     else if (field == Field::type)
         text += typetext(quorlscript::stack()->types[entry]);
     else

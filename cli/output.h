@@ -49,16 +49,24 @@ private:
     std::string text_;
 };
 
+// How the variables are printed: by whom they are read, and whether each
+// says where it was last defined (--show-origin): "FILE:LINE: " before its
+// line, or "file" and "line" in its JSON object.
+struct Shown {
+    const Readable& readable;
+    bool origin = false;
+};
+
 // Every variable in store order, a line each: name, type and value, escaped,
 // separated by single spaces.
-void printlines(Printer& out, const Readable& readable);
+void printlines(Printer& out, const Shown& shown);
 
 // Every variable in store order as a JSON array of {name, type, type_id,
 // value} objects, with name_bytes and value_bytes beside a name or value that
 // is not UTF-8, laid out as nlohmann::json's dump(2) lays it out.
-void printjson(Printer& out, const Readable& readable);
+void printjson(Printer& out, const Shown& shown);
 
 // What --get prints for store entry i: its value as it is held, or its type
 // name, one newline after it; or, as JSON, its object alone.
 enum class Field { value, type };
-void printentry(Printer& out, const Readable& readable, std::size_t entry, Field field, bool json);
+void printentry(Printer& out, const Shown& shown, std::size_t entry, Field field, bool json);

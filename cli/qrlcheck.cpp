@@ -29,7 +29,8 @@ namespace {
 
 enum Status { evaluated = 0, scripterror = 1, refused = 2, undefined = 3 };
 
-const char* const usage = "Usage: qrlcheck [-q] [--json] [--get NAME [--type]]... [--color=WHEN] FILE...\n";
+const char* const usage =
+    "Usage: qrlcheck [-q] [--json] [--show-origin] [--get NAME [--type]]... [--color=WHEN] FILE...\n";
 
 const char* const help = "Evaluates quorlscript files in the order given into one store, as successive\n"
                          "File > Open commands of quorlview do, and prints every variable, one a line:\n"
@@ -41,6 +42,9 @@ const char* const help = "Evaluates quorlscript files in the order given into on
                          "                  one newline after it; with --json its object. Give --get\n"
                          "                  again for more names: each is printed in the order given\n"
                          "  --type          with --get, print the variable's type instead of its value\n"
+                         "  --show-origin   print FILE:LINE: before each variable, the file that last\n"
+                         "                  defined it and the line its statement begins on; with\n"
+                         "                  --json, give each object \"file\" and \"line\"\n"
                          "  -q, --quiet     print no variables, only the errors\n"
                          "  --color=WHEN    colour the errors: auto (on a terminal, unless NO_COLOR is\n"
                          "                  set; the default), always or never\n"
@@ -120,7 +124,7 @@ Status evaluateandreport(const wxString& argument, const wxString& path)
         diagnostics.error(path, std::nullopt, utf8(file.reason));
         status = refused;
     }
-    const ScriptOutcome run = evaluatescript(std::move(file.script));
+    const ScriptOutcome run = evaluatescript(std::move(file.script), {}, utf8(path));
     switch (run.ending) {
     case ScriptOutcome::Ending::finished:
     case ScriptOutcome::Ending::stopped:
@@ -165,6 +169,7 @@ void describecommandline(wxCmdLineParser& parser)
         {wxCMD_LINE_SWITCH, nullptr, "json", nullptr, wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_OPTION, nullptr, "get", nullptr, wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_SWITCH, nullptr, "type", nullptr, wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, nullptr, "show-origin", nullptr, wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_SWITCH, "q", "quiet", nullptr, wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_OPTION, nullptr, "color", nullptr, wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE", wxCMD_LINE_VAL_STRING,
@@ -181,6 +186,7 @@ struct Request {
     Field field = Field::value;
     bool json = false;
     bool quiet = false;
+    bool origin = false;
 };
 
 // NO_COLOR, when set and not empty, turns colour off unless it is asked for.
@@ -218,13 +224,14 @@ bool namesasked(const wxCmdLineParser& parser, std::vector<std::string>& names)
 Status print(const Request& request)
 {
     Printer out(stdout);
+    const Shown shown{readable, request.origin};
     if (request.names.empty()) {
         if (request.quiet)
             return evaluated;
         if (request.json)
-            printjson(out, readable);
+            printjson(out, shown);
         else
-            printlines(out, readable);
+            printlines(out, shown);
         return evaluated;
     }
     Status status = evaluated;
@@ -235,8 +242,7 @@ Status print(const Request& request)
             std::cerr << "qrlcheck: " << readable(name) << ": not defined\n";
             status = undefined;
         } else if (!request.quiet) {
-            printentry(out, readable, static_cast<std::size_t>(found - store.names.begin()), request.field,
-                       request.json);
+            printentry(out, shown, static_cast<std::size_t>(found - store.names.begin()), request.field, request.json);
         }
     }
     return status;
@@ -295,6 +301,7 @@ int checkfiles(int argc, char** argv)
     diagnostics.usecolour(colourwanted(when));
     Request request;
     request.json = parser.Found("json");
+    request.origin = parser.Found("show-origin");
     request.quiet = parser.Found("quiet");
     if (!namesasked(parser, request.names))
         return refused;
