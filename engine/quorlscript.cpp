@@ -23,49 +23,6 @@ namespace {
 NameIndex nameindex;
 std::uint32_t lastline = 0;
 
-// Where each store entry was last defined, entry for entry, kept beside the
-// store so that the store stays as its users know it: eight bytes an entry,
-// and a name only for the few values that were references.
-struct Place {
-    std::uint32_t line = 0;
-    std::uint32_t source = 0;  // into Origins::sources; 0 is the unnamed one
-};
-
-struct Origins {
-    std::vector<std::string> sources{std::string()};
-    std::vector<Place> places;
-    std::unordered_map<std::size_t, std::string> references;
-    std::uint32_t current = 0;  // the source of the eval under way
-
-    // The source's number, named once however often it is evaluated.
-    std::uint32_t sourcenamed(std::string_view name)
-    {
-        const auto found = std::find(sources.begin(), sources.end(), name);
-        if (found != sources.end())
-            return static_cast<std::uint32_t>(found - sources.begin());
-        sources.emplace_back(name);
-        return static_cast<std::uint32_t>(sources.size() - 1);
-    }
-
-    void record(std::size_t entry, Place place, std::string reference)
-    {
-        places[entry] = place;
-        if (!reference.empty()) {
-            // The store is right whatever happens here: a reference that
-            // finds no memory to be noted is left out of its origin.
-            try {
-                references.insert_or_assign(entry, std::move(reference));
-            } catch (const std::bad_alloc&) {
-                references.erase(entry);
-            }
-        } else if (!references.empty()) {
-            references.erase(entry);
-        }
-    }
-};
-
-Origins origins;
-
 bool iswhite(char c)
 {
     return c == ' ' || c == '\t' || c == '\n';
@@ -214,6 +171,81 @@ void makeroom(std::vector<T>& v, std::size_t elements)
         v.reserve(std::max(elements, 2 * v.size()));
 }
 
+// Where each store entry was last defined, kept beside the store so that the
+// store stays as its users know it. Four bytes an entry for its line; the
+// source by runs, since entries are added in order and one eval adds all of
+// its new ones under one source, with the few entries that a later source
+// redefined noted apart; a name only for the values that were references.
+struct Origins {
+    std::vector<std::string> sources{std::string()};  // 0 is the unnamed one
+    std::vector<std::uint32_t> lines;
+    std::vector<std::pair<std::size_t, std::uint32_t>> runs;  // first entry, source
+    std::unordered_map<std::size_t, std::uint32_t> moved;     // entry, source
+    std::unordered_map<std::size_t, std::string> references;
+    std::uint32_t current = 0;  // the source of the eval under way
+
+    // The source's number, named once however often it is evaluated.
+    std::uint32_t sourcenamed(std::string_view name)
+    {
+        const auto found = std::find(sources.begin(), sources.end(), name);
+        if (found != sources.end())
+            return static_cast<std::uint32_t>(found - sources.begin());
+        sources.emplace_back(name);
+        return static_cast<std::uint32_t>(sources.size() - 1);
+    }
+
+    // The source entry was added under.
+    std::uint32_t addedunder(std::size_t entry) const
+    {
+        const auto after = std::upper_bound(runs.begin(), runs.end(), entry,
+                                            [](std::size_t e, const auto& run) { return e < run.first; });
+        return after == runs.begin() ? 0 : std::prev(after)->second;
+    }
+
+    std::uint32_t sourceof(std::size_t entry) const
+    {
+        const auto found = moved.find(entry);
+        return found != moved.end() ? found->second : addedunder(entry);
+    }
+
+    // Room for entry's line and its run, made before the store changes so
+    // that noting a new entry cannot fail.
+    void makeroomfornew(std::size_t entry)
+    {
+        if (lines.size() <= entry) {
+            makeroom(lines);
+            lines.resize(entry + 1);
+        }
+        makeroom(runs);
+    }
+
+    // The store is right whatever happens here: what finds no memory to be
+    // noted (a reference, or a source that a redefinition moved) is left out.
+    void record(std::size_t entry, bool added, std::uint32_t line, std::uint32_t source, std::string reference)
+    {
+        lines[entry] = line;
+        try {
+            if (added) {
+                if (runs.empty() || runs.back().second != source)
+                    runs.emplace_back(entry, source);
+            } else if (addedunder(entry) != source) {
+                moved.insert_or_assign(entry, source);
+            } else if (!moved.empty()) {
+                moved.erase(entry);
+            }
+            if (!reference.empty())
+                references.insert_or_assign(entry, std::move(reference));
+            else if (!references.empty())
+                references.erase(entry);
+        } catch (const std::bad_alloc&) {
+            moved.erase(entry);
+            references.erase(entry);
+        }
+    }
+};
+
+Origins origins;
+
 // At most how many names a script can add: every definition ends with a
 // ";", and the shortest one, "byte@a= 1;", takes 10 bytes. Room made for
 // more than there are is never touched, so it costs address space only.
@@ -237,7 +269,7 @@ void makeroomfor(std::string_view script)
         makeroom(quorlscript::variables.names, entries);
         makeroom(quorlscript::variables.values, entries);
         makeroom(quorlscript::variables.types, entries);
-        makeroom(origins.places, entries);
+        makeroom(origins.lines, entries);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -248,10 +280,12 @@ std::size_t quorlscript::find(std::string_view name)
     return nameindex.find(name, NameIndex::hash(name), variables.names);
 }
 
-std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type)
+std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type,
+                                bool& added)
 {
     const std::size_t entry = nameindex.find(name, hash, variables.names);
-    if (entry != NameIndex::npos) {
+    added = entry == NameIndex::npos;
+    if (!added) {
         variables.values[entry] = std::move(value);
         variables.types[entry] = type;
         return entry;
@@ -262,10 +296,7 @@ std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost
     makeroom(variables.names);
     makeroom(variables.values);
     makeroom(variables.types);
-    if (origins.places.size() <= variables.names.size()) {
-        makeroom(origins.places);
-        origins.places.resize(variables.names.size() + 1);
-    }
+    origins.makeroomfornew(variables.names.size());
     std::string copy(name);
     variables.values.push_back(std::move(value));
     variables.types.push_back(type);
@@ -276,17 +307,17 @@ std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost
 
 void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 {
-    const std::size_t entry = define(name, NameIndex::hash(name), std::move(value), type);
-    origins.record(entry, Place(), std::string());
+    bool added = false;
+    const std::size_t entry = define(name, NameIndex::hash(name), std::move(value), type, added);
+    origins.record(entry, added, 0, 0, std::string());
 }
 
 VariableOrigin quorlscript::origin(std::size_t entry)
 {
-    if (entry >= origins.places.size())
+    if (entry >= origins.lines.size())
         return {};
-    const Place place = origins.places[entry];
     const auto reference = origins.references.find(entry);
-    return VariableOrigin{origins.sources[place.source], place.line,
+    return VariableOrigin{origins.sources[origins.sourceof(entry)], origins.lines[entry],
                           reference == origins.references.end() ? std::string_view() : reference->second};
 }
 
@@ -300,7 +331,9 @@ void quorlscript::clear()
     variables.values.clear();
     variables.types.clear();
     nameindex = NameIndex();
-    origins.places.clear();
+    origins.lines.clear();
+    origins.runs.clear();
+    origins.moved.clear();
     origins.references.clear();
     origins.sources.resize(1);
     origins.current = 0;
@@ -461,8 +494,9 @@ void quorlscript::run(const Statement& statement)
     if (type == 0)
         throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
     std::string reference = referenced == NameIndex::npos ? std::string() : variables.names[referenced];
-    const std::size_t entry = define(statement.name, statement.hash, convert(type, value, line), type);
-    origins.record(entry, Place{statement.firstline, origins.current}, std::move(reference));
+    bool added = false;
+    const std::size_t entry = define(statement.name, statement.hash, convert(type, value, line), type, added);
+    origins.record(entry, added, statement.firstline, origins.current, std::move(reference));
 }
 
 bool quorlscript::eval(std::string script)
