@@ -130,7 +130,11 @@ bool settingslines(std::string_view text)
 std::unique_ptr<wxConfigBase> configfrom(const std::string& text)
 {
     wxStringInputStream stream(wxString::FromUTF8(text));
-    return std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    // Values are read as they were written: a file named "$HOME.qrl" or
+    // "$(date).qrl" is no variable to expand.
+    config->SetExpandEnvVars(false);
+    return config;
 }
 
 // Writes bytes to a new file beside path and renames it over path. Gives the
@@ -242,6 +246,28 @@ bool Settings::readflag(const wxString& key, bool otherwise)
 }
 
 void Settings::writeflag(const wxString& key, bool value)
+{
+    config_->Write(key, value);
+    save();
+}
+
+long Settings::readnumber(const wxString& key, long otherwise)
+{
+    return config_->ReadLong(key, otherwise);
+}
+
+void Settings::writenumber(const wxString& key, long value)
+{
+    config_->Write(key, value);
+    save();
+}
+
+wxString Settings::readtext(const wxString& key, const wxString& otherwise)
+{
+    return config_->Read(key, otherwise);
+}
+
+void Settings::writetext(const wxString& key, const wxString& value)
 {
     config_->Write(key, value);
     save();

@@ -154,15 +154,18 @@ Names recentfiles(MainFrame* window)
 // Files opened any way join File > Open Recent, most recent first, once
 // each; the list survives the window (it is kept in the configuration
 // folder, a scratch one in the tests); a file that is gone leaves it with a
-// word in the status line.
+// word in the status line. A name that looks like a shell's variable is
+// kept as it is.
 TEST_F(Window, RecentFilesAreKeptBetweenRunsAndAGoneOneLeaves)
 {
     const wxString gone = hostile().write("gone.qrl", "integer@g = 1;\n");
+    const wxString dollars = hostile().write("$HOME and $(date).qrl", "integer@d = 1;\n");
     open(fixture("first.qrl"));
-    frame->openfiles(files({gone, fixture("second.qrl"), fixture("first.qrl")}));
+    frame->openfiles(files({dollars, gone, fixture("second.qrl"), fixture("first.qrl")}));
     Names recent = recentfiles(frame);
-    ASSERT_GE(recent.size(), 3u);
-    EXPECT_EQ(Names(recent.begin(), recent.begin() + 3), (Names{fixture("first.qrl"), fixture("second.qrl"), gone}));
+    ASSERT_GE(recent.size(), 4u);
+    EXPECT_EQ(Names(recent.begin(), recent.begin() + 4),
+              (Names{fixture("first.qrl"), fixture("second.qrl"), gone, dollars}));
     EXPECT_TRUE(wxFileExists(configfile()));
 
     // A restart: a new window on an empty store.
