@@ -128,6 +128,83 @@ wxString listing(std::size_t listed, std::size_t count)
     return wxString::Format("Listing the names: %zu of %zu", listed, count);
 }
 
+wxString noselection()
+{
+    return "No variable is selected.";
+}
+
+wxString namelabel()
+{
+    return "Name:";
+}
+
+wxString typelabel()
+{
+    return "Type:";
+}
+
+wxString valuelabel()
+{
+    return "Value:";
+}
+
+wxString definedlabel()
+{
+    return "Defined in:";
+}
+
+wxString definedat(const wxString& path, std::uint32_t line)
+{
+    return wxString::Format("%s, line %u", path, line);
+}
+
+wxString definedunknown()
+{
+    return "Not known";
+}
+
+wxString fromreference(const wxString& name)
+{
+    return "from $" + name;
+}
+
+wxString openineditorlink()
+{
+    return "Open in Editor";
+}
+
+wxString openineditorbutton()
+{
+    return "Open in Editor";
+}
+
+wxString editorfailed(const wxString& command, const wxString& why)
+{
+    return wxString::Format("The editor could not be started:\n%s\n\n%s", command, why);
+}
+
+wxString linenotpassed(const wxString& path, std::uint32_t line)
+{
+    return wxString::Format("%s opened in the editor; it could not be told to go to line %u", path, line);
+}
+
+wxString cannotopenineditor(const wxString& path)
+{
+    return path + " no longer exists: it cannot be opened in an editor";
+}
+
+wxString preferencescaption()
+{
+    return "Preferences";
+}
+
+wxString editorcommandprompt()
+{
+    return "Editor command, with {file} and {line} where the file and the line go\n"
+           "(for example: gvim --remote-silent +{line} {file}).\n"
+           "Leave it empty to use the desktop's default text editor.";
+}
+
 wxString nofile()
 {
     return "No file";

@@ -37,6 +37,25 @@ wxString reading();
 wxString evaluating(std::size_t done, std::size_t total);
 wxString listing(std::size_t listed, std::size_t count);
 
+// The details pane.
+wxString noselection();
+wxString namelabel();
+wxString typelabel();
+wxString valuelabel();
+wxString definedlabel();
+wxString definedat(const wxString& path, std::uint32_t line);
+wxString definedunknown();
+wxString fromreference(const wxString& name);
+wxString openineditorlink();
+
+// Opening a file in the editor.
+wxString openineditorbutton();
+wxString editorfailed(const wxString& command, const wxString& why);
+wxString linenotpassed(const wxString& path, std::uint32_t line);
+wxString cannotopenineditor(const wxString& path);
+wxString preferencescaption();
+wxString editorcommandprompt();
+
 // The status line.
 wxString nofile();
 wxString opened(const wxString& path, const wxString& settingsproblem);

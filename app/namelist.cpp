@@ -130,3 +130,31 @@ void enabletypeahead(wxListBox* list, NameFinder find)
     (void)find;
 #endif
 }
+
+namespace {
+
+void selectionchanged(GtkTreeSelection*, gpointer data)
+{
+    (*static_cast<std::function<void()>*>(data))();
+}
+
+void forgetcallback(gpointer data, GClosure*)
+{
+    delete static_cast<std::function<void()>*>(data);
+}
+
+}  // namespace
+
+void onselectionchanged(wxListBox* list, std::function<void()> changed)
+{
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(list->m_treeview);
+    g_signal_connect_data(selection, "changed", G_CALLBACK(selectionchanged),
+                          new std::function<void()>(std::move(changed)), forgetcallback, GConnectFlags(0));
+}
+
+void ignoreselection(wxListBox* list)
+{
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(list->m_treeview);
+    g_signal_handlers_disconnect_matched(selection, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                         reinterpret_cast<gpointer>(selectionchanged), nullptr);
+}

@@ -25,6 +25,12 @@ void append(wxListBox* list, std::size_t count, const NameAt& name, const Betwee
 // (UTF-8), or gives -1.
 using NameFinder = std::function<long(const char* typed)>;
 
+// Calls changed whenever the selected row changes, however it changed: by
+// the user or by the program. Call once, and call ignoreselection before
+// what changed reads goes: destroying the list changes its selection too.
+void onselectionchanged(wxListBox* list, std::function<void()> changed);
+void ignoreselection(wxListBox* list);
+
 // Typing in the focused list opens the toolkit's search field and selects the
 // row that find gives for what has been typed; Enter then acts as a
 // double-click. Call once, after prepare.

@@ -108,7 +108,7 @@ bool MainFrame::openfile(const wxString& path)
         }
         if (!closerequested_ && !outcome.failure.empty()) {
             progress.reset();
-            showerror(outcome.failure);
+            showerrorat(outcome.failure, path, outcome.line);
         } else if (!closerequested_) {
             SetStatusText(messages::opened(path, settingsproblem_), 0);
             settingsproblem_.clear();
@@ -120,8 +120,10 @@ bool MainFrame::openfile(const wxString& path)
         Close(true);
         return false;
     }
-    // What was typed in the find bar meanwhile is looked for now.
+    // What was typed in the find bar meanwhile is looked for now, and the
+    // selection shown.
     findBar->catchup();
+    showselected();
     return listed;
 }
 
@@ -154,6 +156,7 @@ void MainFrame::OnClose(wxCommandEvent&)
     quorlscript::clear();
     openedfiles_.clear();
     watchopenedfiles();
+    showselected();
     SetStatusText(messages::nofile(), 0);
 }
 

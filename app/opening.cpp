@@ -56,8 +56,10 @@ OpenOutcome evaluatefile(const wxString& path, Shared& shared)
     try {
         ScriptFile file = readscript(path);
         outcome.failure = refusal(path, file);
-        if (!outcome.failure.empty())
+        if (!outcome.failure.empty()) {
+            outcome.line = file.line;
             return outcome;
+        }
         if (shared.stop) {
             outcome.cancelled = true;
             outcome.failure = messages::cancelledwhilereading(path);
@@ -69,12 +71,13 @@ OpenOutcome evaluatefile(const wxString& path, Shared& shared)
             shared.done = done;
             return !shared.stop;
         };
-        const ScriptOutcome run = evaluatescript(std::move(file.script), goon);
+        const ScriptOutcome run = evaluatescript(std::move(file.script), goon, path.utf8_string());
         switch (run.ending) {
         case ScriptOutcome::Ending::finished:
             break;
         case ScriptOutcome::Ending::failed:
             outcome.failure = messages::scripterror(path, *run.error);
+            outcome.line = run.error->line;
             break;
         case ScriptOutcome::Ending::stopped:
             outcome.cancelled = true;

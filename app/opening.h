@@ -16,6 +16,7 @@ class OpenProgress;
 struct OpenOutcome {
     wxString failure;        // what the user reads when it failed, or nothing
     bool cancelled = false;  // the user stopped it: failure says where
+    std::uint32_t line = 0;  // the line failure names, if it names one
 };
 
 // Reads and evaluates the file into the engine's store. A regular file big

@@ -3,6 +3,7 @@
 // (commandline, openandreload, selection).
 #include "quorlview.h"
 
+#include "detailspane.h"
 #include "filewatch.h"
 #include "findbar.h"
 #include "messages.h"
@@ -12,6 +13,7 @@
 #include "settings.h"
 #include "storegate.h"
 
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -66,6 +68,13 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     editMenu->Append(ID_FIND, "&Find\tCTRL-F", "Find a variable by its name or value");
     editMenu->Append(ID_FINDNEXT, "Find Ne&xt\tF3", "Find the next match");
     editMenu->Append(ID_FINDPREVIOUS, "Find Pre&vious\tSHIFT-F3", "Find the previous match");
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_OPENINEDITOR, "Open in &Editor\tCTRL-E",
+                     "Open the file that defined the selected variable at its line in a text editor");
+    editMenu->Append(wxID_PREFERENCES, "&Preferences...", "Choose the text editor");
+
+    wxMenu* viewMenu = new wxMenu();
+    viewMenu->AppendCheckItem(ID_DETAILSPANE, "&Details Pane", "Show the selected variable beside the list");
 
     wxMenu* helpMenu = new wxMenu();
     helpMenu->Append(ID_DATATYPES, "&Data types", "Show data types fo quorlscript");
@@ -74,6 +83,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     wxMenuBar* menuBar = new wxMenuBar();
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(editMenu, "&Edit");
+    menuBar->Append(viewMenu, "&View");
     menuBar->Append(helpMenu, "&Help");
 
     Bind(wxEVT_MENU, &MainFrame::OnOpen, this, ID_OPEN);
@@ -107,12 +117,27 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         wxEVT_MENU, [this](wxCommandEvent& event) { OnDoubleClick(event); }, ID_SHOW);
     for (const int id : {int(wxID_COPY), int(ID_COPYNAME), int(ID_SHOW)})
         Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateSelectionItem, this, id);
+    Bind(wxEVT_MENU, &MainFrame::OnOpenInEditor, this, ID_OPENINEDITOR);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            wxString path;
+            std::uint32_t line = 0;
+            event.Enable(selectedorigin(path, line));
+        },
+        ID_OPENINEDITOR);
+    Bind(wxEVT_MENU, &MainFrame::OnPreferences, this, wxID_PREFERENCES);
+    Bind(wxEVT_MENU, &MainFrame::OnDetailsPane, this, ID_DETAILSPANE);
 
     SetMenuBar(menuBar);
 
     wxPanel* panel = new wxPanel(this);
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
-    listBox = new wxListBox(panel, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
+    splitter =
+        new wxSplitterWindow(panel, ID_SPLITTER, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    splitter->SetMinimumPaneSize(120);
+    splitter->SetSashGravity(1.0);  // the list takes what the window gains
+    listBox = new wxListBox(splitter, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                             "listBox");
     prepare(listBox);
     gate_->shut(listBox);
@@ -120,7 +145,24 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     enabletypeahead(listBox, [this](const char* typed) {
         return gate_->opening() ? -1 : firstnamestarting(typed, listBox->GetCount());
     });
-    sizer->Add(listBox, 3, wxEXPAND | wxALL, 20);
+    DetailsPane::Actions actions;
+    actions.valuetext = [this](std::size_t entry) { return valuetext(entry); };
+    actions.select = [this](const wxString& name) {
+        const int row = listBox->FindString(name, true);
+        if (row != wxNOT_FOUND)
+            listBox->SetSelection(row);
+    };
+    actions.openineditor = [this] {
+        wxCommandEvent event(wxEVT_MENU, ID_OPENINEDITOR);
+        OnOpenInEditor(event);
+    };
+    detailsPane = new DetailsPane(splitter, std::move(actions));
+    onselectionchanged(listBox, [this] { showselected(); });
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+        settings_->writenumber(detailswidthkey, splitter->GetSize().GetWidth() - event.GetSashPosition());
+        event.Skip();
+    });
+    sizer->Add(splitter, 3, wxEXPAND | wxALL, 20);
     listBox->Bind(wxEVT_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
     Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
     findBar = new FindBar(panel, listBox);
@@ -153,6 +195,11 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         event.Skip();
     });
 
+    splitter->Initialize(listBox);
+    const bool paneshown = settings_->readflag(detailspanekey, true);
+    viewMenu->Check(ID_DETAILSPANE, paneshown);
+    showdetailspane(paneshown);
+
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ID_STATUSBAR);
     SetStatusText(settingsproblem_.empty() ? messages::nofile() : settingsproblem_, 0);
     settingsproblem_.clear();
@@ -163,7 +210,11 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     listBox->SetDropTarget(makedroptarget());
 }
 
-MainFrame::~MainFrame() = default;
+// The list outlives this part of the window: it must not report to it.
+MainFrame::~MainFrame()
+{
+    ignoreselection(listBox);
+}
 
 void MainFrame::showbox(const wxString& message, const wxString& caption, long style)
 {
@@ -174,6 +225,44 @@ void MainFrame::showbox(const wxString& message, const wxString& caption, long s
 void MainFrame::showerror(const wxString& message)
 {
     showbox(message, messages::errorcaption(), wxOK | wxICON_ERROR);
+}
+
+void MainFrame::showerrorat(const wxString& message, const wxString& path, std::uint32_t line)
+{
+    if (line == 0 || !wxFileName::FileExists(path)) {
+        showerror(message);
+        return;
+    }
+    int answer = wxID_OK;
+    {
+        const StoreGate::Box box(*gate_);
+        wxMessageDialog dialog(this, message, messages::errorcaption(), wxOK | wxHELP | wxICON_ERROR);
+        dialog.SetHelpLabel(messages::openineditorbutton());
+        answer = dialog.ShowModal();
+    }
+    if (answer == wxID_HELP)
+        openineditor(path, line);
+}
+
+const char* const MainFrame::detailspanekey = "/View/DetailsPane";
+const char* const MainFrame::detailswidthkey = "/View/DetailsPaneWidth";
+
+// The pane keeps the width it was given, the list taking the rest.
+void MainFrame::showdetailspane(bool shown)
+{
+    if (shown && !splitter->IsSplit()) {
+        detailsPane->Show();
+        splitter->SplitVertically(listBox, detailsPane, -static_cast<int>(settings_->readnumber(detailswidthkey, 200)));
+        showselected();
+    } else if (!shown && splitter->IsSplit()) {
+        splitter->Unsplit(detailsPane);
+    }
+}
+
+void MainFrame::OnDetailsPane(wxCommandEvent& event)
+{
+    showdetailspane(event.IsChecked());
+    settings_->writeflag(detailspanekey, event.IsChecked());
 }
 
 void MainFrame::OnDatatypes(wxCommandEvent&)

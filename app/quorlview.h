@@ -7,11 +7,13 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/splitter.h>
 
 #include <atomic>
 #include <memory>
 #include <optional>
 
+class DetailsPane;
 class FileWatch;
 class FindBar;
 class OpenProgress;
@@ -52,6 +54,9 @@ enum {
     ID_FINDNEXT = 11,
     ID_FINDPREVIOUS = 12,
     ID_RELOADONCHANGE = 13,
+    ID_DETAILSPANE = 14,
+    ID_OPENINEDITOR = 15,
+    ID_SPLITTER = 16,
     ID_STATUSBAR = 0,
 };
 
@@ -60,8 +65,10 @@ public:
     MainFrame();
     ~MainFrame() override;
 
-    wxListBox* listBox;  // owned by its panel
-    FindBar* findBar;    // owned by the same panel; hidden until Edit > Find
+    wxListBox* listBox;          // owned by its panel
+    FindBar* findBar;            // owned by the same panel; hidden until Edit > Find
+    wxSplitterWindow* splitter;  // the list and, beside it, the details pane
+    DetailsPane* detailsPane;    // shown unless View > Details Pane is unchecked
 
     void OnOpen(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
@@ -74,8 +81,17 @@ public:
     void OnOpenRecent(wxCommandEvent& event);
     void OnCopy(wxCommandEvent& event);
     void OnCopyName(wxCommandEvent& event);
+    void OnOpenInEditor(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnDetailsPane(wxCommandEvent& event);
 
-    // The list's context menu: Show, Copy Value, Copy Name.
+    // Opens the file in the user's editor at the line; says in a box or the
+    // status line what could not be done.
+    void openineditor(const wxString& path, std::uint32_t line);
+    // Shows the selected variable in the details pane.
+    void showselected();
+
+    // The list's context menu: Show, Copy Value, Copy Name, Open in Editor.
     static wxMenu* makecontextmenu();
 
     // Opens each file in order as File > Open with that file does: a refused
@@ -101,6 +117,16 @@ public:
 private:
     // Whether File > Reload When Files Change is checked, kept between runs.
     static const char* const reloadonchangekey;
+    // The details pane: whether it shows and how wide it is; the editor command.
+    static const char* const detailspanekey;
+    static const char* const detailswidthkey;
+    static const char* const editorcommandkey;
+
+    void showdetailspane(bool shown);
+    // Where the selected variable was defined, when that is a file that exists.
+    bool selectedorigin(wxString& path, std::uint32_t& line) const;
+    // An error box; with a line in a file, a button opens it there.
+    void showerrorat(const wxString& message, const wxString& path, std::uint32_t line);
 
     // Files dropped on the window open as the command line's do.
     wxDropTarget* makedroptarget();

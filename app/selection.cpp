@@ -2,14 +2,19 @@
 // Show), Copy and Copy Name, and the list's context menu.
 #include "quorlview.h"
 
+#include "detailspane.h"
+#include "editor.h"
 #include "messages.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
 #include "scriptrun.h"
+#include "settings.h"
 #include "storegate.h"
 
 #include <wx/clipbrd.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/textdlg.h>
 
 #include <memory>
 
@@ -94,7 +99,79 @@ wxMenu* MainFrame::makecontextmenu()
     menu->Append(ID_SHOW, "&Show", "Show the variable's name, value and type");
     menu->Append(wxID_COPY, "Copy &Value", "Copy the variable's value");
     menu->Append(ID_COPYNAME, "Copy &Name", "Copy the variable's name");
+    menu->Append(ID_OPENINEDITOR, "Open in &Editor", "Open the file that defined the variable at its line");
     return menu;
+}
+
+void MainFrame::showselected()
+{
+    if (!detailsPane->IsShownOnScreen() || gate_->opening())
+        return;  // the open shows the selection once it is done
+    std::size_t entry = 0;
+    detailsPane->show(selectedentry(entry) ? std::optional<std::size_t>(entry) : std::nullopt);
+}
+
+bool MainFrame::selectedorigin(wxString& path, std::uint32_t& line) const
+{
+    std::size_t entry = 0;
+    if (gate_->opening() || !selectedentry(entry))
+        return false;
+    const VariableOrigin origin = quorlscript::origin(entry);
+    if (origin.source.empty())
+        return false;
+    path = wxString::FromUTF8(origin.source.data(), origin.source.size());
+    line = origin.line;
+    return true;
+}
+
+void MainFrame::OnOpenInEditor(wxCommandEvent&)
+{
+    wxString path;
+    std::uint32_t line = 0;
+    if (selectedorigin(path, line))
+        openineditor(path, line);
+}
+
+void MainFrame::openineditor(const wxString& path, std::uint32_t line)
+{
+    wxFileName file(path);
+    if (!file.FileExists()) {
+        SetStatusText(messages::cannotopenineditor(path), 0);
+        return;
+    }
+    file.MakeAbsolute();
+    const EditorCommand command =
+        editorcommand(settings_->readtext(editorcommandkey, "").utf8_string(), file.GetFullPath().utf8_string(), line);
+    if (!command.problem.empty()) {
+        showerror(wxString::FromUTF8(command.problem));
+        return;
+    }
+    const std::string why = startcommand(command.arguments);
+    if (!why.empty()) {
+        wxString shown;
+        for (const std::string& argument : command.arguments)
+            shown += (shown.empty() ? "" : " ") + wxString::FromUTF8(argument);
+        showerror(messages::editorfailed(shown, wxString::FromUTF8(why)));
+        return;
+    }
+    if (!command.linepassed)
+        SetStatusText(messages::linenotpassed(path, line), 0);
+}
+
+const char* const MainFrame::editorcommandkey = "/Editor/Command";
+
+void MainFrame::OnPreferences(wxCommandEvent&)
+{
+    wxString command = settings_->readtext(editorcommandkey, "");
+    bool chosen = false;
+    {
+        const StoreGate::Box box(*gate_);
+        wxTextEntryDialog dialog(this, messages::editorcommandprompt(), messages::preferencescaption(), command);
+        chosen = dialog.ShowModal() == wxID_OK;
+        command = dialog.GetValue();
+    }
+    if (chosen)
+        settings_->writetext(editorcommandkey, command.Strip(wxString::both));
 }
 
 // A right click selects the row under the pointer first; the Menu key acts

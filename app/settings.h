@@ -38,6 +38,11 @@ public:
     // at once.
     bool readflag(const wxString& key, bool otherwise);
     void writeflag(const wxString& key, bool value);
+    // A number and a text, the same way.
+    long readnumber(const wxString& key, long otherwise);
+    void writenumber(const wxString& key, long value);
+    wxString readtext(const wxString& key, const wxString& otherwise);
+    void writetext(const wxString& key, const wxString& value);
 
     // The largest settings file read; the viewer's own are a few hundred bytes.
     static constexpr std::size_t largest = 1 << 20;

@@ -233,9 +233,10 @@ struct Origins {
             } else if (!moved.empty()) {
                 moved.erase(entry);
             }
+            // A new entry has no reference to forget.
             if (!reference.empty())
                 references.insert_or_assign(entry, std::move(reference));
-            else if (!references.empty())
+            else if (!added && !references.empty())
                 references.erase(entry);
         } catch (const std::bad_alloc&) {
             moved.erase(entry);

@@ -39,10 +39,11 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
     EXPECT_EQ(status(), "No file");
 
     const wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
-    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Help");
     struct Item {
         int id;
         const char* label;
@@ -76,16 +77,36 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
     EXPECT_TRUE(file->FindItemByPosition(5)->IsSeparator());
 }
 
+// With the details pane hidden the list fills the margin alone; shown, the
+// list and the pane share it, the pane keeping its width as the window grows.
 TEST_F(Window, ListKeepsATwentyPixelMarginAndGrowsWithTheWindow)
 {
-    for (const wxSize size : {wxSize(500, 500), wxSize(800, 640)}) {
-        frame->SetSize(size);
-        frame->Layout();
-        wxYield();
-        const wxSize panel = frame->listBox->GetParent()->GetClientSize();
-        const wxRect list = frame->listBox->GetRect();
-        EXPECT_EQ(list.GetLeftTop(), wxPoint(20, 20));
-        EXPECT_EQ(list.GetSize(), wxSize(panel.x - 40, panel.y - 40));
+    for (const bool pane : {false, true}) {
+        if (frame->GetMenuBar()->IsChecked(ID_DETAILSPANE) != pane)
+            toggle(frame, ID_DETAILSPANE);
+        int panewidth = -1;
+        for (const wxSize size : {wxSize(500, 500), wxSize(800, 640)}) {
+            frame->SetSize(size);
+            frame->Layout();
+            wxYield();
+            const wxSize panel = frame->splitter->GetParent()->GetClientSize();
+            const wxRect both = frame->splitter->GetRect();
+            EXPECT_EQ(both.GetLeftTop(), wxPoint(20, 20));
+            EXPECT_EQ(both.GetSize(), wxSize(panel.x - 40, panel.y - 40));
+            const wxRect list = frame->listBox->GetRect();
+            EXPECT_EQ(list.GetLeftTop(), wxPoint(0, 0));
+            EXPECT_EQ(list.GetHeight(), both.GetHeight());
+            EXPECT_EQ(frame->detailsPane->IsShown(), pane);
+            if (!pane) {
+                EXPECT_EQ(list.GetWidth(), both.GetWidth());
+                continue;
+            }
+            EXPECT_LT(list.GetWidth(), both.GetWidth());
+            if (panewidth >= 0) {
+                EXPECT_EQ(frame->detailsPane->GetSize().x, panewidth);
+            }
+            panewidth = frame->detailsPane->GetSize().x;
+        }
     }
     frame->SetSize(wxSize(200, 200));
     EXPECT_GE(frame->GetSize().x, 500);

@@ -42,13 +42,14 @@ TEST_F(Window, CopyPutsTheValueOrTheNameOnTheClipboardWhole)
 TEST_F(Window, ContextMenuOffersShowAndCopy)
 {
     const std::unique_ptr<wxMenu> menu(MainFrame::makecontextmenu());
-    ASSERT_EQ(menu->GetMenuItemCount(), 3u);
+    ASSERT_EQ(menu->GetMenuItemCount(), 4u);
     EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), ID_SHOW);
     EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Show");
     EXPECT_EQ(menu->FindItemByPosition(1)->GetId(), wxID_COPY);
     EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabelText(), "Copy Value");
     EXPECT_EQ(menu->FindItemByPosition(2)->GetId(), ID_COPYNAME);
     EXPECT_EQ(menu->FindItemByPosition(2)->GetItemLabelText(), "Copy Name");
+    EXPECT_EQ(menu->FindItemByPosition(3)->GetId(), ID_OPENINEDITOR);
 
     open(fixture("first.qrl"));
     frame->listBox->SetSelection(1);

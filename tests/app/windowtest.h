@@ -6,6 +6,7 @@
 // each test.
 #pragma once
 
+#include "detailspane.h"
 #include "quorlscript.h"
 #include "quorlview.h"
 

@@ -1,0 +1,97 @@
+#include "detailspane.h"
+
+#include "messages.h"
+#include "narrowtext.h"
+#include "quorlscript.h"
+#include "scriptrun.h"
+
+#include <wx/filename.h>
+#include <wx/sizer.h>
+
+namespace {
+
+// A field that reads like a label but can be selected and copied from, and
+// that a screen reader reads after its label.
+wxTextCtrl* field(wxWindow* parent, const wxString& name, long style = 0)
+{
+    auto* text = new wxTextCtrl(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                wxTE_READONLY | wxBORDER_NONE | style, wxDefaultValidator, name);
+    text->SetBackgroundColour(parent->GetBackgroundColour());
+    return text;
+}
+
+}  // namespace
+
+DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wxID_ANY), actions_(std::move(actions))
+{
+    SetName("detailsPane");
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    nothing_ = new wxStaticText(this, wxID_ANY, messages::noselection());
+    column->Add(nothing_, 0, wxALL, 8);
+
+    auto* fields = new wxPanel(this);
+    fields_ = fields;
+    auto* grid = new wxFlexGridSizer(2, 6, 8);
+    grid->AddGrowableCol(1, 1);
+    grid->AddGrowableRow(2, 1);
+    const auto label = [fields, grid](const wxString& text) {
+        grid->Add(new wxStaticText(fields, wxID_ANY, text), 0, wxALIGN_TOP);
+    };
+    label(messages::namelabel());
+    name_ = field(fields, "name");
+    grid->Add(name_, 1, wxEXPAND);
+    label(messages::typelabel());
+    type_ = field(fields, "type");
+    grid->Add(type_, 1, wxEXPAND);
+    label(messages::valuelabel());
+    value_ = field(fields, "value", wxTE_MULTILINE | wxTE_BESTWRAP);
+    grid->Add(value_, 1, wxEXPAND);
+    label(messages::definedlabel());
+    auto* where = new wxBoxSizer(wxVERTICAL);
+    origin_ = new wxStaticText(fields, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "origin");
+    where->Add(origin_, 0);
+    reference_ = new wxHyperlinkCtrl(fields, wxID_ANY, "-", "", wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE,
+                                     "reference");
+    where->Add(reference_, 0, wxTOP, 4);
+    editor_ = new wxHyperlinkCtrl(fields, wxID_ANY, messages::openineditorlink(), "", wxDefaultPosition, wxDefaultSize,
+                                  wxHL_DEFAULT_STYLE, "openInEditor");
+    where->Add(editor_, 0, wxTOP, 4);
+    grid->Add(where, 1, wxEXPAND);
+    fields->SetSizer(grid);
+    column->Add(fields, 1, wxEXPAND | wxALL, 8);
+    SetSizer(column);
+
+    reference_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) {
+        if (actions_.select)
+            actions_.select(referenced_);
+    });
+    editor_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) {
+        if (actions_.openineditor)
+            actions_.openineditor();
+    });
+    show(std::nullopt);
+}
+
+void DetailsPane::show(std::optional<std::size_t> entry)
+{
+    const VariableStack& store = *quorlscript::stack();
+    const bool shown = entry && *entry < store.names.size();
+    nothing_->Show(!shown);
+    fields_->Show(shown);
+    if (shown) {
+        name_->ChangeValue(fromnarrow(store.names[*entry]));
+        const std::int32_t type = store.types[*entry];
+        type_->ChangeValue(wxString::Format("%s (%d)", typetext(type), type));
+        value_->ChangeValue(actions_.valuetext ? actions_.valuetext(*entry) : wxString());
+        const VariableOrigin origin = quorlscript::origin(*entry);
+        const bool known = !origin.source.empty();
+        origin_->SetLabel(
+            known ? messages::definedat(wxString::FromUTF8(origin.source.data(), origin.source.size()), origin.line)
+                  : messages::definedunknown());
+        editor_->Show(known);
+        referenced_ = fromnarrow(std::string(origin.reference));
+        reference_->SetLabel(messages::fromreference(referenced_));
+        reference_->Show(!origin.reference.empty());
+    }
+    Layout();
+}

@@ -1,0 +1,48 @@
+// The pane beside the list: the selected variable's name, type, whole value
+// and where it was defined, with links to the variable a reference took its
+// value from and to the defining line in the editor.
+#pragma once
+
+#include <wx/hyperlink.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+class DetailsPane : public wxPanel {
+public:
+    struct Actions {
+        std::function<wxString(std::size_t entry)> valuetext;  // the value as the Data box renders it
+        std::function<void(const wxString& name)> select;      // selects the named variable in the list
+        std::function<void()> openineditor;
+    };
+
+    DetailsPane(wxWindow* parent, Actions actions);
+
+    // Shows store entry i, or that nothing is selected. Reads the store: the
+    // window's thread only, and never while a file opens.
+    void show(std::optional<std::size_t> entry);
+
+    wxTextCtrl* name() const { return name_; }
+    wxTextCtrl* type() const { return type_; }
+    wxTextCtrl* value() const { return value_; }
+    wxStaticText* origin() const { return origin_; }
+    wxHyperlinkCtrl* reference() const { return reference_; }
+    wxHyperlinkCtrl* editorlink() const { return editor_; }
+    wxStaticText* nothing() const { return nothing_; }
+
+private:
+    Actions actions_;
+    wxStaticText* nothing_;
+    wxWindow* fields_;
+    wxTextCtrl* name_;
+    wxTextCtrl* type_;
+    wxTextCtrl* value_;
+    wxStaticText* origin_;
+    wxHyperlinkCtrl* reference_;
+    wxHyperlinkCtrl* editor_;
+    wxString referenced_;
+};

@@ -1,0 +1,133 @@
+// The details pane beside the list, and opening a variable's line in the
+// editor.
+#include "windowtest.h"
+
+#include <wx/textdlg.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Answers Edit > Preferences with the editor command given.
+class EnterText : public wxExpectModalBase<wxTextEntryDialog> {
+public:
+    explicit EnterText(wxString text) : text_(std::move(text)) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        dialog->SetValue(text_);
+        return wxID_OK;
+    }
+
+private:
+    wxString text_;
+};
+
+// The pane follows the selection however it changes (the find bar and the
+// links select without an event), says when nothing is selected, shows the
+// type word and ID, the whole value, where it was defined, and a reference
+// as a link that selects the variable it names.
+TEST_F(Window, DetailsPaneFollowsTheSelection)
+{
+    if (!frame->GetMenuBar()->IsChecked(ID_DETAILSPANE))
+        toggle(frame, ID_DETAILSPANE);
+    const wxString path = hostile().write("pane.qrl", "integer@port = 8080;\n\n  string@long =\n\"" +
+                                                          std::string(5000, 'x') + "\";\ninteger@copy = $port;\n");
+    open(path);
+    DetailsPane* pane = frame->detailsPane;
+    EXPECT_TRUE(pane->nothing()->IsShown());
+    EXPECT_EQ(pane->nothing()->GetLabel(), "No variable is selected.");
+
+    frame->listBox->SetSelection(0);
+    EXPECT_FALSE(pane->nothing()->IsShown());
+    EXPECT_EQ(pane->name()->GetValue(), "port");
+    EXPECT_EQ(pane->type()->GetValue(), "INTEGER (1)");
+    EXPECT_EQ(pane->value()->GetValue(), "8080");
+    EXPECT_EQ(pane->origin()->GetLabel(), path + ", line 1");
+    EXPECT_FALSE(pane->reference()->IsShown());
+
+    frame->listBox->SetSelection(1);
+    EXPECT_EQ(pane->value()->GetValue(), wxString(5000, 'x'));
+    EXPECT_EQ(pane->origin()->GetLabel(), path + ", line 3");
+
+    frame->listBox->SetSelection(2);
+    EXPECT_EQ(pane->value()->GetValue(), "8080");
+    ASSERT_TRUE(pane->reference()->IsShown());
+    EXPECT_EQ(pane->reference()->GetLabel(), "from $port");
+    wxHyperlinkEvent click(pane->reference(), pane->reference()->GetId(), "");
+    pane->reference()->ProcessWindowEvent(click);
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(pane->name()->GetValue(), "port");
+
+    command(ID_CLOSE);
+    EXPECT_TRUE(pane->nothing()->IsShown());
+
+    toggle(frame, ID_DETAILSPANE);
+    EXPECT_FALSE(pane->IsShown());
+    toggle(frame, ID_DETAILSPANE);
+}
+
+// What a program was started with: its arguments, one a line, written by a
+// small script that stands for the editor.
+std::vector<std::string> recorded(const std::string& record)
+{
+    for (int i = 0; i < 500 && !std::filesystem::exists(record + ".done"); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    std::ifstream in(record, std::ios::binary);
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(in, argument, '\0');)
+        arguments.push_back(argument);
+    return arguments;
+}
+
+// Open in Editor runs the editor command without a shell: a path holding
+// spaces, quotes, "$(...)", ";", a leading "-" or non-ASCII letters is one
+// whole, absolute argument, and {line} is the line the statement begins on.
+TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
+{
+    const std::string folder = ::testing::TempDir() + "editor";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string record = folder + "/record";
+    const std::string script = folder + "/record-editor";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" << record << "'\ntouch '" << record
+            << ".done'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(wxString::FromUTF8(script) + " --go=\"line {line}\" {file}"));
+
+    for (const char* name :
+         {"a b.qrl", "it's \"q\".qrl", "$(touch pwned).qrl", "semi;colon.qrl", "-dash.qrl", "\xc3\xbcn\xc3\xaf.qrl"}) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path) << "\n\n   integer@a =\n 1;\n";
+        std::filesystem::remove(record + ".done");
+        open(wxString::FromUTF8(path));
+        frame->listBox->SetSelection(0);
+        EXPECT_TRUE(enabled(frame, ID_OPENINEDITOR));
+        command(ID_OPENINEDITOR);
+        EXPECT_EQ(recorded(record), (std::vector<std::string>{"--go=line 3", path})) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/pwned"));
+
+    // A file that is gone cannot be opened: the status line says so.
+    const wxString gone = wxString::FromUTF8(folder + "/gone.qrl");
+    std::ofstream(gone.utf8_string()) << "integer@a = 1;\n";
+    open(gone);
+    std::filesystem::remove(gone.utf8_string());
+    frame->listBox->SetSelection(0);
+    command(ID_OPENINEDITOR);
+    EXPECT_EQ(status(), gone + " no longer exists: it cannot be opened in an editor");
+
+    wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(""));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
