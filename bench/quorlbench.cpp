@@ -77,6 +77,10 @@ void BM_MemchrFloor(benchmark::State& state)
 }
 
 BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()->Unit(benchmark::kMillisecond);
+// The first evaluation in a fresh process, as a program that opens one file
+// meets it: the store's memory is new to the process. Run it alone
+// (--benchmark_filter=BM_EvalOnce) in a process of its own.
+BENCHMARK(BM_Eval)->Name("BM_EvalOnce")->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonPeer)
     ->RangeMultiplier(10)
     ->Range(10'000, 1'000'000)

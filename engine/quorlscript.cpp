@@ -175,13 +175,15 @@ void makeroom(std::vector<T>& v, std::size_t elements)
 // store stays as its users know it. Four bytes an entry for its line; the
 // source by runs, since entries are added in order and one eval adds all of
 // its new ones under one source, with the few entries that a later source
-// redefined noted apart; a name only for the values that were references.
+// redefined noted apart; for the values that were references, the entry
+// they named (its name is in the store, and stays as it is).
 struct Origins {
     std::vector<std::string> sources{std::string()};  // 0 is the unnamed one
     std::vector<std::uint32_t> lines;
     std::vector<std::pair<std::size_t, std::uint32_t>> runs;  // first entry, source
     std::unordered_map<std::size_t, std::uint32_t> moved;     // entry, source
-    std::unordered_map<std::size_t, std::string> references;
+    std::unordered_map<std::size_t, std::size_t> references;  // entry, entry it named
+    static constexpr std::size_t none = NameIndex::npos;
     std::uint32_t current = 0;  // the source of the eval under way
 
     // The source's number, named once however often it is evaluated.
@@ -212,18 +214,28 @@ struct Origins {
     // that noting a new entry cannot fail.
     void makeroomfornew(std::size_t entry)
     {
-        if (lines.size() <= entry) {
-            makeroom(lines);
-            lines.resize(entry + 1);
-        }
+        if (lines.size() < entry)
+            lines.resize(entry);  // entries put in the store by hand
+        makeroom(lines);
         makeroom(runs);
+    }
+
+    // After the store took a new entry: a line for it, which has room.
+    void addline() { lines.push_back(0); }
+
+    void record(std::size_t entry, bool added, std::uint32_t line, std::uint32_t source, std::size_t reference)
+    {
+        lines[entry] = line;
+        // Most often: a new entry, added in the run under way, no reference.
+        if (added && reference == none && !runs.empty() && runs.back().second == source)
+            return;
+        noteapart(entry, added, source, reference);
     }
 
     // The store is right whatever happens here: what finds no memory to be
     // noted (a reference, or a source that a redefinition moved) is left out.
-    void record(std::size_t entry, bool added, std::uint32_t line, std::uint32_t source, std::string reference)
+    void noteapart(std::size_t entry, bool added, std::uint32_t source, std::size_t reference)
     {
-        lines[entry] = line;
         try {
             if (added) {
                 if (runs.empty() || runs.back().second != source)
@@ -234,8 +246,8 @@ struct Origins {
                 moved.erase(entry);
             }
             // A new entry has no reference to forget.
-            if (!reference.empty())
-                references.insert_or_assign(entry, std::move(reference));
+            if (reference != none)
+                references.insert_or_assign(entry, reference);
             else if (!added && !references.empty())
                 references.erase(entry);
         } catch (const std::bad_alloc&) {
@@ -303,6 +315,7 @@ std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost
     variables.types.push_back(type);
     variables.names.push_back(std::move(copy));
     nameindex.add(variables.names.size() - 1, hash);
+    origins.addline();
     return variables.names.size() - 1;
 }
 
@@ -310,7 +323,7 @@ void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 {
     bool added = false;
     const std::size_t entry = define(name, NameIndex::hash(name), std::move(value), type, added);
-    origins.record(entry, added, 0, 0, std::string());
+    origins.record(entry, added, 0, 0, Origins::none);
 }
 
 VariableOrigin quorlscript::origin(std::size_t entry)
@@ -319,7 +332,8 @@ VariableOrigin quorlscript::origin(std::size_t entry)
         return {};
     const auto reference = origins.references.find(entry);
     return VariableOrigin{origins.sources[origins.sourceof(entry)], origins.lines[entry],
-                          reference == origins.references.end() ? std::string_view() : reference->second};
+                          reference == origins.references.end() ? std::string_view()
+                                                                : std::string_view(variables.names[reference->second])};
 }
 
 void quorlscript::clear()
@@ -494,10 +508,9 @@ void quorlscript::run(const Statement& statement)
     const std::int32_t type = typeid_of(statement.type);
     if (type == 0)
         throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
-    std::string reference = referenced == NameIndex::npos ? std::string() : variables.names[referenced];
     bool added = false;
     const std::size_t entry = define(statement.name, statement.hash, convert(type, value, line), type, added);
-    origins.record(entry, added, statement.firstline, origins.current, std::move(reference));
+    origins.record(entry, added, statement.firstline, origins.current, referenced);
 }
 
 bool quorlscript::eval(std::string script)
