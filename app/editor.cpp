@@ -94,6 +94,7 @@ std::string startcommand(const std::vector<std::string>& arguments)
     if (arguments.empty())
         return "There is no command to run.";
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

@@ -13,7 +13,7 @@ namespace {
 // Answers Edit > Preferences with the editor command given.
 class EnterText : public wxExpectModalBase<wxTextEntryDialog> {
 public:
-    explicit EnterText(wxString text) : text_(std::move(text)) {}
+    explicit EnterText(const wxString& text) : text_(text) {}
 
 protected:
     int OnInvoked(wxTextEntryDialog* dialog) const override
