@@ -7,7 +7,11 @@
 // such search. Needs a display (or xvfb-run). The script is
 // written a little at a time, so the first open finds a heap that has never
 // grown, as a user's does.
+// The details pane's update: the longest time from a change of selection
+// (spread over the whole list) until the pane shows the variable and the
+// window has drawn it.
 // Usage: window_bench [VARIABLES...] [--repetitions N] [--no-typing]
+#include "detailspane.h"
 #include "findbar.h"
 #include "peakmemory.h"
 #include "quorlscript.h"
@@ -131,6 +135,26 @@ private:
     double longest_ = 0;
 };
 
+// Seconds of the longest details pane update; -1 when it shows another variable.
+double paneupdate(MainFrame* frame)
+{
+    const auto count = static_cast<std::size_t>(frame->listBox->GetCount());
+    if (count == 0 || !frame->detailsPane->IsShown())
+        return -1;
+    double longest = 0;
+    for (std::size_t k = 0; k < 100; ++k) {
+        const auto row = static_cast<int>(k == 0 ? count - 1 : (k * 7919) % count);
+        const Clock::time_point start = Clock::now();
+        frame->listBox->SetSelection(row);
+        frame->Update();
+        wxYield();
+        longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
+        if (frame->detailsPane->name()->GetValue() != frame->listBox->GetString(static_cast<unsigned>(row)))
+            return -1;
+    }
+    return longest;
+}
+
 // Seconds of the longest Edit > Find step: from the first row, to the
 // last name, passing over every other one; -1 when it does not get there.
 double findstep(MainFrame* frame)
@@ -182,8 +206,8 @@ int main(int argc, char** argv)
 
     OpenHook hook;
     hook.Register();
-    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s\n", "variables", "file MB", "open-to-idle s", "peak growth MB",
-                "x file size", "type-to-find s", "longest gap s", "find step s");
+    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s %16s\n", "variables", "file MB", "open-to-idle s",
+                "peak growth MB", "x file size", "type-to-find s", "longest gap s", "find step s", "pane update s");
     for (const std::size_t n : sizes) {
         const std::string path = "/tmp/window_bench-" + std::to_string(getpid()) + ".qrl";
         writestatements(path, n);
@@ -224,9 +248,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "finding the last name did not select it\n");
             return 1;
         }
+        const double pane = paneupdate(frame);
+        if (pane < 0) {
+            std::fprintf(stderr, "the details pane did not follow the selection\n");
+            return 1;
+        }
         const double mb = double(bytes) / (1 << 20);
-        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f %16.3f\n", n, mb, median(seconds), median(growth),
-                    median(growth) / mb, find, longestgap, step);
+        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f %16.3f %16.3f\n", n, mb, median(seconds),
+                    median(growth), median(growth) / mb, find, longestgap, step, pane);
         std::fflush(stdout);
     }
     frame->Destroy();
