@@ -3,17 +3,58 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-void sendcloserequest(wxTopLevelWindow* window)
+namespace {
+
+void sendcloserequest(Display* display, Window window)
 {
-    GdkWindow* const gdkwindow = gtk_widget_get_window(window->m_widget);
-    Display* const display = GDK_WINDOW_XDISPLAY(gdkwindow);
     XEvent request{};
     request.xclient.type = ClientMessage;
-    request.xclient.window = GDK_WINDOW_XID(gdkwindow);
+    request.xclient.window = window;
     request.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     request.xclient.format = 32;
     request.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     request.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, request.xclient.window, False, NoEventMask, &request);
     XFlush(display);
+}
+
+// The first window below root whose title holds text, or 0.
+Window windowtitled(Display* display, Window root, const std::string& text)
+{
+    Window parent = 0, unused = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &unused, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (std::string(name).find(text) != std::string::npos)
+                found = children[i];
+            XFree(name);
+        }
+        if (!found)
+            found = windowtitled(display, children[i], text);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+}  // namespace
+
+void sendcloserequest(wxTopLevelWindow* window)
+{
+    GdkWindow* const gdkwindow = gtk_widget_get_window(window->m_widget);
+    sendcloserequest(GDK_WINDOW_XDISPLAY(gdkwindow), GDK_WINDOW_XID(gdkwindow));
+}
+
+bool closewindowtitled(const std::string& text)
+{
+    Display* const display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const Window window = windowtitled(display, DefaultRootWindow(display), text);
+    if (window)
+        sendcloserequest(display, window);
+    return window != 0;
 }

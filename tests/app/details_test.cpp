@@ -1,5 +1,6 @@
 // The details pane beside the list, and opening a variable's line in the
 // editor.
+#include "closerequest.h"
 #include "windowtest.h"
 
 #include <wx/textdlg.h>
@@ -128,6 +129,32 @@ TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
 
     wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(""));
     std::filesystem::remove_all(folder);
+}
+
+// A real editor from Debian, started by Open in Editor on the display, shows
+// the file: its window's title names it.
+TEST_F(Window, OpenInEditorStartsARealEditor)
+{
+    if (wxFindFirstFile("/usr/bin/mousepad").empty())
+        GTEST_SKIP() << "needs mousepad";
+    const wxString path = hostile().write("real editor.qrl", "\n\ninteger@a = 1;\n");
+    wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText("mousepad --line={line} {file}"));
+    open(path);
+    frame->listBox->SetSelection(0);
+    command(ID_OPENINEDITOR);
+    bool seen = false;
+    for (int i = 0; i < 1000 && !seen; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+        seen = closewindowtitled(path.utf8_string());
+    }
+    EXPECT_TRUE(seen) << "no window titled with " << path;
+    // Until the editor has gone: asked again while its window stays.
+    for (int i = 0; i < 500 && closewindowtitled(path.utf8_string()); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(""));
 }
 
 }  // namespace
