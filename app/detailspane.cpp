@@ -53,7 +53,7 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     reference_ = new wxHyperlinkCtrl(fields, wxID_ANY, "-", "", wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE,
                                      "reference");
     where->Add(reference_, 0, wxTOP, 4);
-    editor_ = new wxHyperlinkCtrl(fields, wxID_ANY, messages::openineditorlink(), "", wxDefaultPosition, wxDefaultSize,
+    editor_ = new wxHyperlinkCtrl(fields, wxID_ANY, messages::openineditor(), "", wxDefaultPosition, wxDefaultSize,
                                   wxHL_DEFAULT_STYLE, "openInEditor");
     where->Add(editor_, 0, wxTOP, 4);
     grid->Add(where, 1, wxEXPAND);

@@ -168,12 +168,7 @@ wxString fromreference(const wxString& name)
     return "from $" + name;
 }
 
-wxString openineditorlink()
-{
-    return "Open in Editor";
-}
-
-wxString openineditorbutton()
+wxString openineditor()
 {
     return "Open in Editor";
 }

@@ -46,10 +46,9 @@ wxString definedlabel();
 wxString definedat(const wxString& path, std::uint32_t line);
 wxString definedunknown();
 wxString fromreference(const wxString& name);
-wxString openineditorlink();
+wxString openineditor();  // the pane's link and the error box's button
 
 // Opening a file in the editor.
-wxString openineditorbutton();
 wxString editorfailed(const wxString& command, const wxString& why);
 wxString linenotpassed(const wxString& path, std::uint32_t line);
 wxString cannotopenineditor(const wxString& path);

@@ -237,7 +237,7 @@ void MainFrame::showerrorat(const wxString& message, const wxString& path, std::
     {
         const StoreGate::Box box(*gate_);
         wxMessageDialog dialog(this, message, messages::errorcaption(), wxOK | wxHELP | wxICON_ERROR);
-        dialog.SetHelpLabel(messages::openineditorbutton());
+        dialog.SetHelpLabel(messages::openineditor());
         answer = dialog.ShowModal();
     }
     if (answer == wxID_HELP)
