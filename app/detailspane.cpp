@@ -89,8 +89,8 @@ void DetailsPane::show(std::optional<std::size_t> entry)
             known ? messages::definedat(wxString::FromUTF8(origin.source.data(), origin.source.size()), origin.line)
                   : messages::definedunknown());
         editor_->Show(known);
-        referenced_ = fromnarrow(std::string(origin.reference));
-        reference_->SetLabel(messages::fromreference(referenced_));
+        referenced_ = std::string(origin.reference);
+        reference_->SetLabel(messages::fromreference(fromnarrow(referenced_)));
         reference_->Show(!origin.reference.empty());
     }
     Layout();

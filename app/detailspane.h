@@ -11,12 +11,13 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 class DetailsPane : public wxPanel {
 public:
     struct Actions {
         std::function<wxString(std::size_t entry)> valuetext;  // the value as the Data box renders it
-        std::function<void(const wxString& name)> select;      // selects the named variable in the list
+        std::function<void(const std::string& name)> select;   // selects the variable so named (the engine's bytes)
         std::function<void()> openineditor;
     };
 
@@ -44,5 +45,5 @@ private:
     wxStaticText* origin_;
     wxHyperlinkCtrl* reference_;
     wxHyperlinkCtrl* editor_;
-    wxString referenced_;
+    std::string referenced_;  // the name the shown value was taken from
 };

@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "namelist.h"
 #include "namematch.h"
+#include "quorlscript.h"
 #include "recentfiles.h"
 #include "settings.h"
 #include "storegate.h"
@@ -19,6 +20,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <clocale>
 #include <memory>
 
@@ -147,10 +149,12 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     });
     DetailsPane::Actions actions;
     actions.valuetext = [this](std::size_t entry) { return valuetext(entry); };
-    actions.select = [this](const wxString& name) {
-        const int row = listBox->FindString(name, true);
-        if (row != wxNOT_FOUND)
-            listBox->SetSelection(row);
+    // Row i lists store entry i.
+    actions.select = [this](const std::string& name) {
+        const std::vector<std::string>& names = quorlscript::stack()->names;
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found != names.end() && static_cast<std::size_t>(found - names.begin()) < listBox->GetCount())
+            listBox->SetSelection(static_cast<int>(found - names.begin()));
     };
     actions.openineditor = [this] {
         wxCommandEvent event(wxEVT_MENU, ID_OPENINEDITOR);
