@@ -50,11 +50,17 @@ void sendcloserequest(wxTopLevelWindow* window)
     sendcloserequest(GDK_WINDOW_XDISPLAY(gdkwindow), GDK_WINDOW_XID(gdkwindow));
 }
 
+// Another program's windows come and go while the tree is read: an error
+// for a window already gone is trapped, as GDK would otherwise end the
+// test for it.
 bool closewindowtitled(const std::string& text)
 {
-    Display* const display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    GdkDisplay* const gdkdisplay = gdk_display_get_default();
+    Display* const display = GDK_DISPLAY_XDISPLAY(gdkdisplay);
+    gdk_x11_display_error_trap_push(gdkdisplay);
     const Window window = windowtitled(display, DefaultRootWindow(display), text);
     if (window)
         sendcloserequest(display, window);
+    gdk_x11_display_error_trap_pop_ignored(gdkdisplay);
     return window != 0;
 }
