@@ -171,6 +171,67 @@ void makeroom(std::vector<T>& v, std::size_t elements)
         v.reserve(std::max(elements, 2 * v.size()));
 }
 
+// The pair in a sorted array of (entry, ...) pairs that is entry's, or end.
+template <typename Array>
+auto notedfor(Array& noted, std::size_t entry)
+{
+    const auto found = std::lower_bound(noted.begin(), noted.end(), entry,
+                                        [](const auto& pair, std::size_t e) { return pair.first < e; });
+    return found != noted.end() && found->first == entry ? found : noted.end();
+}
+
+// Which entry each value that was a reference named. A file's references
+// are mostly in new entries, which come in order: those are a sorted array,
+// eight bytes each, changed in place when the entry is redefined. The
+// references of redefined entries that had none when added are in a map.
+class References {
+public:
+    static constexpr std::size_t none = NameIndex::npos;
+
+    std::size_t of(std::size_t entry) const
+    {
+        const auto noted = notedfor(added_, entry);
+        if (noted != added_.end())
+            return noted->second == unnamed ? none : noted->second;
+        const auto found = changed_.find(entry);
+        return found != changed_.end() ? found->second : none;
+    }
+
+    // The newest entry's value named the entry named. May throw, before
+    // anything changed.
+    void added(std::size_t entry, std::size_t named)
+    {
+        added_.emplace_back(static_cast<std::uint32_t>(entry), static_cast<std::uint32_t>(named));
+    }
+
+    // entry's new value named named, or none. May throw only when entry had
+    // no reference, which is then still right.
+    void redefined(std::size_t entry, std::size_t named)
+    {
+        const auto noted = notedfor(added_, entry);
+        if (noted != added_.end())
+            noted->second = named == none ? unnamed : static_cast<std::uint32_t>(named);
+        else if (named != none)
+            changed_.insert_or_assign(entry, named);
+        else if (!changed_.empty())
+            changed_.erase(entry);
+    }
+
+    void clear()
+    {
+        added_.clear();
+        changed_.clear();
+    }
+
+private:
+    // Entries are below 2^32 - 1 (the name index numbers them in 32 bits).
+    static constexpr std::uint32_t unnamed = static_cast<std::uint32_t>(-1);
+    using Noted = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // entry, entry it named
+
+    Noted added_;
+    std::unordered_map<std::size_t, std::size_t> changed_;
+};
+
 // Where each store entry was last defined, kept beside the store so that the
 // store stays as its users know it. Four bytes an entry for its line; the
 // source by runs, since entries are added in order and one eval adds all of
@@ -182,7 +243,7 @@ struct Origins {
     std::vector<std::uint32_t> lines;
     std::vector<std::pair<std::size_t, std::uint32_t>> runs;  // first entry, source
     std::unordered_map<std::size_t, std::uint32_t> moved;     // entry, source
-    std::unordered_map<std::size_t, std::size_t> references;  // entry, entry it named
+    References references;
     static constexpr std::size_t none = NameIndex::npos;
     std::uint32_t current = 0;  // the source of the eval under way
 
@@ -194,6 +255,20 @@ struct Origins {
             return static_cast<std::uint32_t>(found - sources.begin());
         sources.emplace_back(name);
         return static_cast<std::uint32_t>(sources.size() - 1);
+    }
+
+    // From here on entries are added under source, starting at entry first.
+    // Done before anything is defined, so that adding an entry never has a
+    // run to make. A run that took no entry is taken over.
+    void beginrun(std::size_t first, std::uint32_t source)
+    {
+        current = source;
+        if (!runs.empty() && runs.back().second == source)
+            return;
+        if (!runs.empty() && runs.back().first == first)
+            runs.back().second = source;
+        else
+            runs.emplace_back(first, source);
     }
 
     // The source entry was added under.
@@ -210,49 +285,36 @@ struct Origins {
         return found != moved.end() ? found->second : addedunder(entry);
     }
 
-    // Room for entry's line and its run, made before the store changes so
-    // that noting a new entry cannot fail.
+    // Room for entry's line, made before the store changes so that noting a
+    // new entry cannot fail.
     void makeroomfornew(std::size_t entry)
     {
-        if (lines.size() < entry)
+        if (lines.size() != entry)
             lines.resize(entry);  // entries put in the store by hand
         makeroom(lines);
-        makeroom(runs);
     }
 
-    // After the store took a new entry: a line for it, which has room.
-    void addline() { lines.push_back(0); }
+    // After the store took a new entry, which has room.
+    void addnew(std::uint32_t line) { lines.push_back(line); }
 
-    void record(std::size_t entry, bool added, std::uint32_t line, std::uint32_t source, std::size_t reference)
-    {
-        lines[entry] = line;
-        // Most often: a new entry, added in the run under way, no reference.
-        if (added && reference == none && !runs.empty() && runs.back().second == source)
-            return;
-        noteapart(entry, added, source, reference);
-    }
-
-    // The store is right whatever happens here: what finds no memory to be
-    // noted (a reference, or a source that a redefinition moved) is left out.
-    void noteapart(std::size_t entry, bool added, std::uint32_t source, std::size_t reference)
+    // What a definition leaves to note beyond its line: a redefinition, or a
+    // reference. The store is right whatever happens here: what finds no
+    // memory to be noted (a new reference, or a source that a redefinition
+    // moved) is left out.
+    void noteapart(std::size_t entry, bool added, std::size_t reference)
     {
         try {
             if (added) {
-                if (runs.empty() || runs.back().second != source)
-                    runs.emplace_back(entry, source);
-            } else if (addedunder(entry) != source) {
-                moved.insert_or_assign(entry, source);
-            } else if (!moved.empty()) {
-                moved.erase(entry);
+                if (reference != none)
+                    references.added(entry, reference);
+                return;
             }
-            // A new entry has no reference to forget.
-            if (reference != none)
-                references.insert_or_assign(entry, reference);
-            else if (!added && !references.empty())
-                references.erase(entry);
+            references.redefined(entry, reference);
+            if (addedunder(entry) != current)
+                moved.insert_or_assign(entry, current);
+            else if (!moved.empty())
+                moved.erase(entry);
         } catch (const std::bad_alloc&) {
-            moved.erase(entry);
-            references.erase(entry);
         }
     }
 };
@@ -294,13 +356,13 @@ std::size_t quorlscript::find(std::string_view name)
 }
 
 std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type,
-                                bool& added)
+                                std::uint32_t line)
 {
     const std::size_t entry = nameindex.find(name, hash, variables.names);
-    added = entry == NameIndex::npos;
-    if (!added) {
+    if (entry != NameIndex::npos) {
         variables.values[entry] = std::move(value);
         variables.types[entry] = type;
+        origins.lines[entry] = line;
         return entry;
     }
     // Grow the index, all three arrays and the origins before touching any,
@@ -315,25 +377,26 @@ std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost
     variables.types.push_back(type);
     variables.names.push_back(std::move(copy));
     nameindex.add(variables.names.size() - 1, hash);
-    origins.addline();
+    origins.addnew(line);
     return variables.names.size() - 1;
 }
 
 void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 {
-    bool added = false;
-    const std::size_t entry = define(name, NameIndex::hash(name), std::move(value), type, added);
-    origins.record(entry, added, 0, 0, Origins::none);
+    const std::size_t entries = variables.names.size();
+    origins.beginrun(entries, 0);
+    const std::size_t entry = define(name, NameIndex::hash(name), std::move(value), type, 0);
+    origins.noteapart(entry, entry == entries, Origins::none);
 }
 
 VariableOrigin quorlscript::origin(std::size_t entry)
 {
     if (entry >= origins.lines.size())
         return {};
-    const auto reference = origins.references.find(entry);
+    const std::size_t reference = origins.references.of(entry);
     return VariableOrigin{origins.sources[origins.sourceof(entry)], origins.lines[entry],
-                          reference == origins.references.end() ? std::string_view()
-                                                                : std::string_view(variables.names[reference->second])};
+                          reference == References::none ? std::string_view()
+                                                        : std::string_view(variables.names[reference])};
 }
 
 void quorlscript::clear()
@@ -456,8 +519,11 @@ quorlscript::Statement quorlscript::parse(std::string_view s, std::uint32_t line
 {
     Statement parsed;
     parsed.line = line;
-    const std::size_t lead = std::find_if_not(s.begin(), s.end(), iswhite) - s.begin();
-    parsed.firstline = before + static_cast<std::uint32_t>(std::count(s.begin(), s.begin() + lead, '\n'));
+    // One pass over the white space before the statement counts its lines.
+    std::size_t lead = 0;
+    parsed.firstline = before;
+    for (; lead < s.size() && iswhite(s[lead]); ++lead)
+        parsed.firstline += s[lead] == '\n' ? 1 : 0;
     s.remove_prefix(lead);
     if (!s.empty() && s[0] == '#') {
         parsed.kind = Statement::Kind::comment;
@@ -508,9 +574,12 @@ void quorlscript::run(const Statement& statement)
     const std::int32_t type = typeid_of(statement.type);
     if (type == 0)
         throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
-    bool added = false;
-    const std::size_t entry = define(statement.name, statement.hash, convert(type, value, line), type, added);
-    origins.record(entry, added, statement.firstline, origins.current, referenced);
+    const std::size_t entries = variables.names.size();
+    const std::size_t entry =
+        define(statement.name, statement.hash, convert(type, value, line), type, statement.firstline);
+    const bool added = entry == entries;
+    if (!added || referenced != Origins::none)
+        origins.noteapart(entry, added, referenced);
 }
 
 bool quorlscript::eval(std::string script)
@@ -532,7 +601,7 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
     std::size_t statements = 0;
     std::uint32_t line = 1;
     lastline = line;
-    origins.current = origins.sourcenamed(source);
+    origins.beginrun(variables.names.size(), origins.sourcenamed(source));
     makeroomfor(script);
     const char* const end = script.data() + script.size();
     const char* begin = script.data();

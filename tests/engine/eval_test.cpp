@@ -228,6 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Origin, ::testing::Values(
     // without one forgets it; a "$" that names nothing is no reference.
     OriginCase{"integer@a = 1;\ninteger@b = $a;", "a:1 | b:2<-a"},
     OriginCase{"integer@a = 1;\ninteger@b = $a;\ninteger@b = 3;", "a:1 | b:3"},
+    OriginCase{"integer@a = 1;\ninteger@c = 2;\ninteger@b = $a;\ninteger@b = $c;", "a:1 | c:2 | b:4<-c"},
+    OriginCase{"integer@a = 1;\ninteger@b = 2;\ninteger@b = $a;", "a:1 | b:3<-a"},
+    OriginCase{"integer@a = 1;\ninteger@b = 2;\ninteger@b = $a;\ninteger@b = 4;", "a:1 | b:4"},
     OriginCase{"integer@a = 1;\nfloat@b = $nothing;", "a:1 | b:2"},
     OriginCase{"float@$a = 1;\nfloat@b = x$a;\nfloat@c = $$a;", "$a:1 | b:2<-$a | c:3<-$a"},
     // A failing statement records nothing; what came before stays.
@@ -251,6 +254,14 @@ TEST(Origins, NameTheSourceOfEachEvalAndFollowRedefinition)
     EXPECT_EQ(seen(1), "second.qrl:3:a");
     EXPECT_EQ(seen(2), ":1:");
     EXPECT_EQ(seen(3), ":0:");  // past the store
+
+    // An eval that adds nothing leaves the next one's entries alone; a
+    // redefinition back in the file that added the entry is from there.
+    quorlscript::eval("# nothing;", {}, "empty.qrl");
+    quorlscript::eval("integer@d = 4;", {}, "third.qrl");
+    quorlscript::eval("integer@b = 6;", {}, "first.qrl");
+    EXPECT_EQ(seen(3), "third.qrl:1:");
+    EXPECT_EQ(seen(1), "first.qrl:1:");
 
     quorlscript::clear();
     EXPECT_EQ(seen(0), ":0:");
