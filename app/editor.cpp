@@ -1,8 +1,8 @@
 #include "editor.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -56,6 +56,30 @@ std::vector<std::string> withline(const std::string& program, const std::string&
     return {};
 }
 
+// Whether the application's desktop entry says it runs in a terminal, as
+// vim and nano do: started on its own it would have no window.
+bool runsinterminal(GAppInfo* app)
+{
+    return G_IS_DESKTOP_APP_INFO(app) && g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal");
+}
+
+// The command run in the system's terminal emulator: Debian's
+// x-terminal-emulator runs what follows -e, each argument as it is.
+EditorCommand interminalemulator(EditorCommand command, const std::string& program)
+{
+    gchar* emulator = g_find_program_in_path("x-terminal-emulator");
+    if (!emulator) {
+        command.arguments.clear();
+        command.problem = "The default application for text files, " + program +
+                          ", runs in a terminal, and there is no terminal emulator (x-terminal-emulator). Set an "
+                          "editor command in Edit > Preferences.";
+        return command;
+    }
+    command.arguments.insert(command.arguments.begin(), {emulator, "-e"});
+    g_free(emulator);
+    return command;
+}
+
 EditorCommand automatic(const std::string& file, std::uint32_t line)
 {
     EditorCommand command;
@@ -67,6 +91,7 @@ EditorCommand automatic(const std::string& file, std::uint32_t line)
     }
     const char* executable = g_app_info_get_executable(app);
     const std::string program = executable ? executable : "";
+    const bool interminal = runsinterminal(app);
     g_object_unref(app);
     if (program.empty()) {
         command.problem = "The default application for text files names no program.";
@@ -77,6 +102,8 @@ EditorCommand automatic(const std::string& file, std::uint32_t line)
         command.arguments = {program, file};
         command.linepassed = false;
     }
+    if (interminal)
+        return interminalemulator(std::move(command), program);
     return command;
 }
 

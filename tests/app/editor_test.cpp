@@ -48,10 +48,15 @@ TEST(Template, ThatCannotBeSplitIsSaid)
     EXPECT_EQ(command.problem.rfind("The editor command cannot be read: ", 0), 0u) << command.problem;
 }
 
+// How the scratch desktop's default editor runs.
+enum class Runs { onitsown, interminal, interminalwithoutemulator };
+
 // The automatic command in a process of its own, whose GIO reads the
 // desktop's default text editor from a scratch folder: a desktop file for
-// program, named as the default for text/plain.
-Arguments automatic(const std::string& program)
+// program, named as the default for text/plain; a problem is one line,
+// "problem: ...". The scratch PATH has an x-terminal-emulator but for
+// interminalwithoutemulator.
+Arguments automatic(const std::string& program, Runs runs = Runs::onitsown)
 {
     const std::string home = ::testing::TempDir() + "editor-xdg-" + program;
     std::filesystem::remove_all(home);
@@ -59,11 +64,15 @@ Arguments automatic(const std::string& program)
     std::filesystem::create_directories(home + "/config");
     std::ofstream(home + "/data/applications/fake-" + program + ".desktop")
         << "[Desktop Entry]\nType=Application\nName=Fake\nExec=" << home << "/" << program
-        << " %F\nMimeType=text/plain;\n";
+        << " %F\nMimeType=text/plain;\n"
+        << (runs == Runs::onitsown ? "" : "Terminal=true\n");
     std::ofstream(home + "/config/mimeapps.list")
         << "[Default Applications]\ntext/plain=fake-" << program << ".desktop\n";
     std::ofstream(home + "/" + program) << "#!/bin/sh\n";
     std::filesystem::permissions(home + "/" + program, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(home + "/bin");
+    std::ofstream(home + "/bin/x-terminal-emulator") << "#!/bin/sh\n";
+    std::filesystem::permissions(home + "/bin/x-terminal-emulator", std::filesystem::perms::owner_all);
 
     int pipe[2];
     EXPECT_EQ(::pipe(pipe), 0);
@@ -73,11 +82,13 @@ Arguments automatic(const std::string& program)
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_DATA_DIRS", (home + "/none").c_str(), 1);
         setenv("XDG_CONFIG_DIRS", (home + "/none").c_str(), 1);
+        setenv("PATH", (home + (runs == Runs::interminalwithoutemulator ? "/none" : "/bin")).c_str(), 1);
         const EditorCommand command = editorcommand("", "/tmp/f.qrl", 7);
         std::string out;
         for (const std::string& argument : command.arguments)
             out += argument + '\n';
-        out += command.linepassed ? "line passed" : "line not passed";
+        out += command.problem.empty() ? (command.linepassed ? "line passed" : "line not passed")
+                                       : "problem: " + command.problem;
         if (write(pipe[1], out.data(), out.size()) < 0)
             _exit(2);
         _exit(0);
@@ -97,8 +108,8 @@ Arguments automatic(const std::string& program)
         from = end + 1;
     }
     for (std::string& line : lines)
-        if (line.rfind(home, 0) == 0)
-            line = "HOME" + line.substr(home.size());
+        for (std::size_t at = line.find(home); at != std::string::npos; at = line.find(home, at))
+            line.replace(at, home.size(), "HOME");
     return lines;
 }
 
@@ -108,6 +119,15 @@ TEST(Automatic, TellsTheDefaultEditorTheLineInItsOwnForm)
     EXPECT_EQ(automatic("kate"), (Arguments{"HOME/kate", "-l", "7", "/tmp/f.qrl", "line passed"}));
     EXPECT_EQ(automatic("mousepad"), (Arguments{"HOME/mousepad", "--line=7", "/tmp/f.qrl", "line passed"}));
     EXPECT_EQ(automatic("gnome-text-editor"), (Arguments{"HOME/gnome-text-editor", "/tmp/f.qrl", "line not passed"}));
+}
+
+TEST(Automatic, RunsATerminalEditorInTheTerminalEmulator)
+{
+    EXPECT_EQ(automatic("vim", Runs::interminal),
+              (Arguments{"HOME/bin/x-terminal-emulator", "-e", "HOME/vim", "+7", "/tmp/f.qrl", "line passed"}));
+    EXPECT_EQ(automatic("vim", Runs::interminalwithoutemulator),
+              (Arguments{"problem: The default application for text files, HOME/vim, runs in a terminal, and there is "
+                         "no terminal emulator (x-terminal-emulator). Set an editor command in Edit > Preferences."}));
 }
 
 }  // namespace
