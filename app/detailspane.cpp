@@ -57,6 +57,9 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
                                   wxHL_DEFAULT_STYLE, "openInEditor");
     where->Add(editor_, 0, wxTOP, 4);
     grid->Add(where, 1, wxEXPAND);
+    grid->AddSpacer(0);
+    change_ = new wxStaticText(fields, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "change");
+    grid->Add(change_, 0);
     fields->SetSizer(grid);
     column->Add(fields, 1, wxEXPAND | wxALL, 8);
     SetSizer(column);
@@ -85,13 +88,16 @@ void DetailsPane::show(std::optional<std::size_t> entry)
         value_->ChangeValue(actions_.valuetext ? actions_.valuetext(*entry) : wxString());
         const VariableOrigin origin = quorlscript::origin(*entry);
         const bool known = !origin.source.empty();
-        origin_->SetLabel(
+        origin_->SetLabelText(
             known ? messages::definedat(wxString::FromUTF8(origin.source.data(), origin.source.size()), origin.line)
                   : messages::definedunknown());
         editor_->Show(known);
         referenced_ = std::string(origin.reference);
-        reference_->SetLabel(messages::fromreference(fromnarrow(referenced_)));
+        reference_->SetLabelText(messages::fromreference(fromnarrow(referenced_)));
         reference_->Show(!origin.reference.empty());
+        const wxString change = actions_.changetext ? actions_.changetext(*entry) : wxString();
+        change_->SetLabelText(change);
+        change_->Show(!change.empty());
     }
     Layout();
 }

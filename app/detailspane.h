@@ -19,6 +19,7 @@ public:
         std::function<wxString(std::size_t entry)> valuetext;  // the value as the Data box renders it
         std::function<void(const std::string& name)> select;   // selects the variable so named (the engine's bytes)
         std::function<void()> openineditor;
+        std::function<wxString(std::size_t entry)> changetext;  // what the last reload changed of it, or nothing
     };
 
     DetailsPane(wxWindow* parent, Actions actions);
@@ -34,6 +35,7 @@ public:
     wxHyperlinkCtrl* reference() const { return reference_; }
     wxHyperlinkCtrl* editorlink() const { return editor_; }
     wxStaticText* nothing() const { return nothing_; }
+    wxStaticText* change() const { return change_; }
 
 private:
     Actions actions_;
@@ -45,5 +47,6 @@ private:
     wxStaticText* origin_;
     wxHyperlinkCtrl* reference_;
     wxHyperlinkCtrl* editor_;
+    wxStaticText* change_;
     std::string referenced_;  // the name the shown value was taken from
 };

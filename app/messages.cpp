@@ -153,6 +153,16 @@ wxString definedlabel()
     return "Defined in:";
 }
 
+wxString changedfrom(const wxString& value, const wxString& type)
+{
+    return wxString::Format("Changed by the last reload: was %s, %s", value, type);
+}
+
+wxString newsincelastload()
+{
+    return "New since the last load";
+}
+
 wxString definedat(const wxString& path, std::uint32_t line)
 {
     return wxString::Format("%s, line %u", path, line);
@@ -213,6 +223,38 @@ wxString opened(const wxString& path, const wxString& settingsproblem)
 wxString gonefromrecent(const wxString& path)
 {
     return path + " no longer exists: removed from the recent files";
+}
+
+wxString reloaded(const wxString& status, std::size_t changed, std::size_t added, std::size_t removed)
+{
+    if (changed + added + removed == 0)
+        return status + " (reloaded: no change)";
+    return wxString::Format("%s (reloaded: %zu changed, %zu added, %zu removed)", status, changed, added, removed);
+}
+
+wxString nochangetogoto()
+{
+    return "The last reload changed or added no variable";
+}
+
+wxString changescaption()
+{
+    return "Changes of the last reload";
+}
+
+wxString changedword()
+{
+    return "changed";
+}
+
+wxString addedword()
+{
+    return "added";
+}
+
+wxString removedword()
+{
+    return "removed";
 }
 
 wxString nomatch()

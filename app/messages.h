@@ -47,6 +47,8 @@ wxString definedat(const wxString& path, std::uint32_t line);
 wxString definedunknown();
 wxString fromreference(const wxString& name);
 wxString openineditor();  // the pane's link and the error box's button
+wxString changedfrom(const wxString& value, const wxString& type);
+wxString newsincelastload();
 
 // Opening a file in the editor.
 wxString editorfailed(const wxString& command, const wxString& why);
@@ -59,6 +61,14 @@ wxString editorcommandprompt();
 wxString nofile();
 wxString opened(const wxString& path, const wxString& settingsproblem);
 wxString gonefromrecent(const wxString& path);
+wxString reloaded(const wxString& status, std::size_t changed, std::size_t added, std::size_t removed);
+wxString nochangetogoto();
+
+// View > Changes.
+wxString changescaption();
+wxString changedword();
+wxString addedword();
+wxString removedword();
 
 // The find bar's note.
 wxString nomatch();

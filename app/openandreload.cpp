@@ -11,6 +11,7 @@
 #include "openprogress.h"
 #include "quorlscript.h"
 #include "recentfiles.h"
+#include "reloadchanges.h"
 #include "settings.h"
 #include "storegate.h"
 
@@ -95,6 +96,7 @@ bool MainFrame::openfile(const wxString& path)
         return false;
     openedfiles_.push_back(path);
     watchopenedfiles();
+    *changes_ = ReloadChanges();
     recent_->add(path);
     bool listed = false;
     {
@@ -154,6 +156,7 @@ void MainFrame::OnClose(wxCommandEvent&)
 {
     listBox->Clear();
     quorlscript::clear();
+    *changes_ = ReloadChanges();
     openedfiles_.clear();
     watchopenedfiles();
     showselected();
@@ -186,16 +189,22 @@ void MainFrame::OnReload(wxCommandEvent&)
     const std::optional<std::string> selected =
         selectedentry(entry) ? std::optional<std::string>(quorlscript::stack()->names[entry]) : std::nullopt;
     const wxArrayString files = openedfiles_;
+    // The variables before, kept aside (not copied) to be compared with
+    // those after; what did not change is let go after the comparison.
+    VariableStack& store = *quorlscript::stack();
+    VariableStack before{std::move(store.names), std::move(store.values), std::move(store.types)};
     wxCommandEvent close;
     OnClose(close);
     openfiles(files);
-    if (closerequested_ || !selected)
+    if (closerequested_)
         return;
-    const std::vector<std::string>& names = quorlscript::stack()->names;
-    const auto found = std::find(names.begin(), names.end(), *selected);
-    const auto row = static_cast<std::size_t>(found - names.begin());
-    if (found != names.end() && row < listBox->GetCount())
-        listBox->SetSelection(static_cast<int>(row));
+    if (selected) {
+        const std::vector<std::string>& names = quorlscript::stack()->names;
+        const auto found = std::find(names.begin(), names.end(), *selected);
+        if (found != names.end())
+            selectentry(static_cast<std::size_t>(found - names.begin()));
+    }
+    markchanges(std::move(before));
 }
 
 void MainFrame::OnReloadOnChange(wxCommandEvent& event)

@@ -11,6 +11,7 @@
 #include "namematch.h"
 #include "quorlscript.h"
 #include "recentfiles.h"
+#include "reloadchanges.h"
 #include "settings.h"
 #include "storegate.h"
 
@@ -70,6 +71,9 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     editMenu->Append(ID_FIND, "&Find\tCTRL-F", "Find a variable by its name or value");
     editMenu->Append(ID_FINDNEXT, "Find Ne&xt\tF3", "Find the next match");
     editMenu->Append(ID_FINDPREVIOUS, "Find Pre&vious\tSHIFT-F3", "Find the previous match");
+    editMenu->Append(ID_NEXTCHANGE, "Next C&hange\tF8", "Select the next variable the last reload changed or added");
+    editMenu->Append(ID_PREVIOUSCHANGE, "Previous Chan&ge\tSHIFT-F8",
+                     "Select the previous variable the last reload changed or added");
     editMenu->AppendSeparator();
     editMenu->Append(ID_OPENINEDITOR, "Open in &Editor\tCTRL-E",
                      "Open the file that defined the selected variable at its line in a text editor");
@@ -77,6 +81,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
 
     wxMenu* viewMenu = new wxMenu();
     viewMenu->AppendCheckItem(ID_DETAILSPANE, "&Details Pane", "Show the selected variable beside the list");
+    viewMenu->Append(ID_CHANGES, "&Changes...", "List what the last reload changed, added and removed");
 
     wxMenu* helpMenu = new wxMenu();
     helpMenu->Append(ID_DATATYPES, "&Data types", "Show data types fo quorlscript");
@@ -130,6 +135,13 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         ID_OPENINEDITOR);
     Bind(wxEVT_MENU, &MainFrame::OnPreferences, this, wxID_PREFERENCES);
     Bind(wxEVT_MENU, &MainFrame::OnDetailsPane, this, ID_DETAILSPANE);
+    changes_ = std::make_unique<ReloadChanges>();
+    Bind(wxEVT_MENU, &MainFrame::OnNextChange, this, ID_NEXTCHANGE);
+    Bind(wxEVT_MENU, &MainFrame::OnNextChange, this, ID_PREVIOUSCHANGE);
+    Bind(wxEVT_MENU, &MainFrame::OnChanges, this, ID_CHANGES);
+    for (const int id : {int(ID_NEXTCHANGE), int(ID_PREVIOUSCHANGE), int(ID_CHANGES)})
+        Bind(
+            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!changes_->empty()); }, id);
 
     SetMenuBar(menuBar);
 
@@ -149,13 +161,13 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     });
     DetailsPane::Actions actions;
     actions.valuetext = [this](std::size_t entry) { return valuetext(entry); };
-    // Row i lists store entry i.
     actions.select = [this](const std::string& name) {
         const std::vector<std::string>& names = quorlscript::stack()->names;
         const auto found = std::find(names.begin(), names.end(), name);
-        if (found != names.end() && static_cast<std::size_t>(found - names.begin()) < listBox->GetCount())
-            listBox->SetSelection(static_cast<int>(found - names.begin()));
+        if (found != names.end())
+            selectentry(static_cast<std::size_t>(found - names.begin()));
     };
+    actions.changetext = [this](std::size_t entry) { return changetext(entry); };
     actions.openineditor = [this] {
         wxCommandEvent event(wxEVT_MENU, ID_OPENINEDITOR);
         OnOpenInEditor(event);

@@ -1,6 +1,8 @@
 // The viewer: the application object and its one main window.
 #pragma once
 
+#include "quorlscript.h"
+
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/dnd.h>
@@ -18,6 +20,7 @@ class FileWatch;
 class FindBar;
 class OpenProgress;
 class RecentFiles;
+class ReloadChanges;
 class Settings;
 class StoreGate;
 
@@ -57,6 +60,9 @@ enum {
     ID_DETAILSPANE = 14,
     ID_OPENINEDITOR = 15,
     ID_SPLITTER = 16,
+    ID_NEXTCHANGE = 17,
+    ID_PREVIOUSCHANGE = 18,
+    ID_CHANGES = 19,
     ID_STATUSBAR = 0,
 };
 
@@ -84,6 +90,11 @@ public:
     void OnOpenInEditor(wxCommandEvent& event);
     void OnPreferences(wxCommandEvent& event);
     void OnDetailsPane(wxCommandEvent& event);
+    void OnNextChange(wxCommandEvent& event);  // and Previous Change
+    void OnChanges(wxCommandEvent& event);
+
+    // What the last reload changed; empty after an Open or a Close.
+    const ReloadChanges& changes() const { return *changes_; }
 
     // Opens the file in the user's editor at the line; says in a box or the
     // status line what could not be done.
@@ -135,6 +146,12 @@ private:
     void OnUpdateSelectionItem(wxUpdateUIEvent& event);
     // The selected list entry's store entry, or false when none is selected.
     bool selectedentry(std::size_t& entry) const;
+    // Selects the row that shows store entry, and shows it.
+    void selectentry(std::size_t entry);
+    // What the last reload changed of store entry, as the pane says it.
+    wxString changetext(std::size_t entry) const;
+    // Compares the store after a reload with the one before, and says so.
+    void markchanges(VariableStack before);
     // The value of list entry i as the Data box renders it, whole.
     wxString valuetext(std::size_t entry) const;
     static void copy(const wxString& text);
@@ -149,6 +166,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<RecentFiles> recent_;
     std::unique_ptr<FileWatch> watch_;
+    std::unique_ptr<ReloadChanges> changes_;
     wxArrayString openedfiles_;  // since start-up or the last Close, in order
     wxString settingsproblem_;   // a settings problem not yet shown beside a path
     bool closerequested_ = false;

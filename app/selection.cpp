@@ -55,6 +55,15 @@ bool MainFrame::selectedentry(std::size_t& entry) const
     return true;
 }
 
+// Row i lists store entry i.
+void MainFrame::selectentry(std::size_t entry)
+{
+    if (entry >= listBox->GetCount())
+        return;
+    listBox->SetSelection(static_cast<int>(entry));
+    listBox->EnsureVisible(static_cast<int>(entry));
+}
+
 wxString MainFrame::valuetext(std::size_t entry) const
 {
     // The value that a reference made of "$" and the listed text gives. The

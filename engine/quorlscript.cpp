@@ -2,6 +2,7 @@
 
 #include "bytecount.h"
 #include "nameindex.h"
+#include "valuetext.h"
 
 #include <algorithm>
 #include <array>
@@ -462,10 +463,9 @@ std::string quorlscript::getfloat(std::string name)
     return getas<std::string>(find(name), {});
 }
 
-std::string quorlscript::render(std::size_t entry, std::uint32_t line)
+std::string quorlscript_detail::rendervalue(const boost::any& value, std::int32_t type, std::uint32_t line)
 {
-    const boost::any& value = variables.values[entry];
-    switch (variables.types[entry]) {
+    switch (type) {
     case QRL_INTEGER:
         return std::to_string(boost::any_cast<std::int32_t>(value));
     case QRL_BOOLEAN:
@@ -480,6 +480,11 @@ std::string quorlscript::render(std::size_t entry, std::uint32_t line)
     default:
         throw QRL_EXCEPTION(qrlmessage::typecasting, line);
     }
+}
+
+std::string quorlscript::render(std::size_t entry, std::uint32_t line)
+{
+    return quorlscript_detail::rendervalue(variables.values[entry], variables.types[entry], line);
 }
 
 std::string quorlscript::context(std::string text, std::uint32_t line)

@@ -1,4 +1,5 @@
 // Reload, Reload When Files Change, and Open Recent.
+#include "changesdialog.h"
 #include "recentfiles.h"
 #include "settings.h"
 #include "windowtest.h"
@@ -22,7 +23,7 @@ TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
 
     command(ID_RELOAD);
     EXPECT_EQ(listed(), (Names{"x", "b", "c", "a"}));
-    EXPECT_EQ(status(), fixture("second.qrl"));
+    EXPECT_EQ(status(), fixture("second.qrl") + " (reloaded: 1 changed, 1 added, 0 removed)");
     EXPECT_EQ(frame->listBox->GetSelection(), 1);
     EXPECT_EQ(details(1).message, "Name: b\nValue: 5\nType: INTEGER");
 
@@ -43,6 +44,92 @@ TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
     EXPECT_EQ(listed(), Names{});
 }
 
+// Reads View > Changes, one line a row ("name|change|before|after"), and
+// chooses the row of the given name, or closes the dialog when it is empty.
+class ExpectChanges : public wxExpectModalBase<ChangesDialog, ExpectChanges> {
+public:
+    ExpectChanges(Names& rows, const std::string& choose, bool& picked) : rows_(rows), choose_(choose), picked_(picked)
+    {
+    }
+
+protected:
+    int OnInvoked(ChangesDialog* dialog) const override
+    {
+        wxListCtrl* list = dialog->list();
+        for (long row = 0; row < list->GetItemCount(); ++row) {
+            std::string line;
+            for (int column = 0; column < ChangesDialog::columns; ++column)
+                line += (column ? "|" : "") + list->GetItemText(row, column).utf8_string();
+            rows_.push_back(line);
+            if (!choose_.empty() && list->GetItemText(row, 0).utf8_string() == choose_)
+                picked_ = dialog->pick(row);
+        }
+        return choose_.empty() ? wxID_CANCEL : wxID_OK;
+    }
+
+private:
+    Names& rows_;
+    std::string choose_;
+    bool& picked_;
+};
+
+// A reload compares the variables after it with those before: the status
+// line counts what changed, Next and Previous Change go through the changed
+// and added names in list order and wrap, the pane says what a changed value
+// was and marks a new name, View > Changes lists every change with the
+// removed name, and choosing a name there selects it. An Open of another
+// file marks nothing; a reload that changes nothing says so.
+TEST_F(Window, ReloadMarksWhatChanged)
+{
+    const wxString path = hostile().write("changes.qrl", "integer@port = 8080;\nstring@host = \"a\";\n"
+                                                         "integer@gone = 1;\nbyte@same = 3;\n");
+    open(path);
+    frame->listBox->SetSelection(0);
+    hostile().write("changes.qrl", "integer@port = 8081;\nstring@host = \"a\";\nbyte@same = 3;\n"
+                                   "integer@fresh = 2;\n");
+    command(ID_RELOAD);
+    EXPECT_EQ(listed(), (Names{"port", "host", "same", "fresh"}));
+    EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(frame->detailsPane->change()->GetLabel(), "Changed by the last reload: was 8080, INTEGER");
+
+    const std::vector<std::pair<int, int>> steps{{ID_NEXTCHANGE, 3}, {ID_NEXTCHANGE, 0}, {ID_PREVIOUSCHANGE, 3}};
+    std::vector<int> rows;
+    Names notes;
+    for (const auto& [id, row] : steps) {
+        command(id);
+        rows.push_back(frame->listBox->GetSelection());
+        notes.push_back(status().utf8_string());
+    }
+    EXPECT_EQ(rows, (std::vector<int>{3, 0, 3}));
+    EXPECT_EQ(notes[1], "Wrapped to the top");
+    EXPECT_EQ(notes[2], "Wrapped to the bottom");
+    EXPECT_EQ(frame->detailsPane->change()->GetLabel(), "New since the last load");
+    frame->listBox->SetSelection(1);
+    wxYield();
+    EXPECT_FALSE(frame->detailsPane->change()->IsShownOnScreen());
+
+    Names changes;
+    bool picked = false;
+    wxTEST_DIALOG(command(ID_CHANGES), ExpectChanges(changes, "port", picked));
+    EXPECT_EQ(changes, (Names{"port|changed|8080, INTEGER|8081, INTEGER", "fresh|added||2, INTEGER",
+                              "gone|removed|1, INTEGER|"}));
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    changes.clear();
+    wxTEST_DIALOG(command(ID_CHANGES), ExpectChanges(changes, "gone", picked));
+    EXPECT_FALSE(picked) << "a removed name cannot be chosen";
+
+    open(fixture("second.qrl"));
+    EXPECT_FALSE(enabled(frame, ID_NEXTCHANGE));
+    EXPECT_FALSE(enabled(frame, ID_CHANGES));
+    EXPECT_FALSE(frame->detailsPane->change()->IsShownOnScreen());
+
+    command(ID_RELOAD);
+    EXPECT_EQ(status(), fixture("second.qrl") + " (reloaded: no change)");
+    EXPECT_FALSE(enabled(frame, ID_NEXTCHANGE));
+}
+
 // File > Reload When Files Change reloads on its own, keeping the
 // selection, after a write in place and after an editor's write-and-rename;
 // a burst of writes whose first ones are broken, each seen by the window,
@@ -60,6 +147,7 @@ TEST_F(Window, ReloadWhenFilesChangeFollowsWritesAndRenames)
     hostile().write("watched.qrl", "integer@x = 1;\ninteger@b = 3;\n");
     EXPECT_TRUE(waitforlist(frame, {"x", "b"}));
     EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
 
     hostile().write("watched.qrl.new", "integer@b = 4;\ninteger@y = 2;\n");
     ASSERT_TRUE(wxRenameFile(path + ".new", path));

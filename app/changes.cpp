@@ -1,0 +1,112 @@
+// What the last reload changed, as the window shows it: a word in the status
+// line, Next and Previous Change, the pane's note and View > Changes.
+#include "quorlview.h"
+
+#include "changesdialog.h"
+#include "detailspane.h"
+#include "messages.h"
+#include "narrowtext.h"
+#include "reloadchanges.h"
+#include "scriptrun.h"
+#include "storegate.h"
+#include "valuetext.h"
+
+#include <wx/listbox.h>
+
+#include <exception>
+
+namespace {
+
+// A value in a line of text: its beginning when it is long.
+constexpr std::size_t shownlength = 200;
+
+wxString inaline(const wxString& text)
+{
+    return text.length() <= shownlength ? text : text.Left(shownlength) + wxString::FromUTF8("\xe2\x80\xa6");
+}
+
+// A value before the reload, as the Data box would have shown it.
+wxString oldvaluetext(const ReloadChanges::Change& change)
+{
+    try {
+        return fromnarrow(quorlscript_detail::rendervalue(change.oldvalue, change.oldtype, 0));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+void MainFrame::markchanges(VariableStack before)
+{
+    changes_ = std::make_unique<ReloadChanges>(std::move(before), *quorlscript::stack());
+    SetStatusText(messages::reloaded(GetStatusBar()->GetStatusText(0), changes_->count(ReloadChanges::Kind::changed),
+                                     changes_->count(ReloadChanges::Kind::added),
+                                     changes_->count(ReloadChanges::Kind::removed)),
+                  0);
+    showselected();
+}
+
+wxString MainFrame::changetext(std::size_t entry) const
+{
+    const ReloadChanges::Change* change = changes_->of(entry);
+    if (!change)
+        return {};
+    if (change->kind == ReloadChanges::Kind::added)
+        return messages::newsincelastload();
+    return messages::changedfrom(inaline(oldvaluetext(*change)), typetext(change->oldtype));
+}
+
+void MainFrame::OnNextChange(wxCommandEvent& event)
+{
+    const bool forward = event.GetId() == ID_NEXTCHANGE;
+    std::size_t selected = 0;
+    const std::optional<std::size_t> from =
+        selectedentry(selected) ? std::optional<std::size_t>(selected) : std::nullopt;
+    bool wrapped = false;
+    const std::size_t entry = changes_->next(from, forward, wrapped);
+    if (entry == ReloadChanges::none) {
+        SetStatusText(messages::nochangetogoto(), 0);
+        return;
+    }
+    selectentry(entry);
+    if (wrapped)
+        SetStatusText(forward ? messages::wrappedtotop() : messages::wrappedtobottom(), 0);
+}
+
+void MainFrame::OnChanges(wxCommandEvent&)
+{
+    const std::vector<ReloadChanges::Change>& all = changes_->all();
+    const auto text = [this, &all](std::size_t row, ChangesDialog::Column column) -> wxString {
+        const ReloadChanges::Change& change = all[row];
+        const bool defined = change.kind != ReloadChanges::Kind::removed;
+        switch (column) {
+        case ChangesDialog::name:
+            return fromnarrow(change.name);
+        case ChangesDialog::change:
+            return change.kind == ReloadChanges::Kind::changed ? messages::changedword()
+                   : defined                                   ? messages::addedword()
+                                                               : messages::removedword();
+        case ChangesDialog::before:
+            if (change.kind == ReloadChanges::Kind::added)
+                return {};
+            return inaline(oldvaluetext(change)) + ", " + typetext(change.oldtype);
+        case ChangesDialog::after:
+            if (!defined)
+                return {};
+            return inaline(valuetext(change.entry)) + ", " + typetext(quorlscript::stack()->types[change.entry]);
+        default:
+            return {};
+        }
+    };
+    const auto defined = [&all](std::size_t row) { return all[row].kind != ReloadChanges::Kind::removed; };
+    std::optional<std::size_t> chosen;
+    {
+        const StoreGate::Box box(*gate_);
+        ChangesDialog dialog(this, all.size(), text, defined);
+        if (dialog.ShowModal() == wxID_OK)
+            chosen = dialog.chosen();
+    }
+    if (chosen)
+        selectentry(all[*chosen].entry);
+}
