@@ -172,22 +172,31 @@ double findstep(MainFrame* frame)
     return frame->listBox->GetSelection() == last ? seconds : -1;
 }
 
-// Seconds of File > Reload of what is open, from the command to idle, and
-// of the comparison of the variables before and after alone (on a copy of
-// the store, so that all of them are compared, as after a reload that
-// changed nothing).
-std::pair<double, double> reloadandcompare(MainFrame* frame)
+struct Reload {
+    double seconds;       // -1 when the reload marked a change
+    double peakgrowthmb;  // how much more memory the process held at its peak than before
+    double compareseconds;
+};
+
+// File > Reload of what is open, from the command to idle, and the
+// comparison of the variables before and after alone (on a copy of the
+// store, so that all of them are compared, as after a reload that changed
+// nothing).
+Reload reloadandcompare(MainFrame* frame)
 {
     wxCommandEvent reload(wxEVT_MENU, ID_RELOAD);
+    resetpeakmemory();
+    const long before = peakmemorykb();
     const Clock::time_point start = Clock::now();
     frame->ProcessWindowEvent(reload);
     waitidle(frame);
     const double reloading = std::chrono::duration<double>(Clock::now() - start).count();
+    const double growth = double(peakmemorykb() - before) / 1024.0;
     VariableStack copy = *quorlscript::stack();
     const Clock::time_point comparing = Clock::now();
     const bool same = ReloadChanges(std::move(copy), *quorlscript::stack()).empty();
     const double compared = std::chrono::duration<double>(Clock::now() - comparing).count();
-    return {frame->changes().empty() && same ? reloading : -1, compared};
+    return {frame->changes().empty() && same ? reloading : -1, growth, compared};
 }
 
 double median(std::vector<double> values)
@@ -225,9 +234,9 @@ int main(int argc, char** argv)
 
     OpenHook hook;
     hook.Register();
-    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s %16s %16s %16s\n", "variables", "file MB", "open-to-idle s",
-                "peak growth MB", "x file size", "type-to-find s", "longest gap s", "find step s", "pane update s",
-                "reload s", "compare s");
+    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s %16s %16s %18s %16s\n", "variables", "file MB",
+                "open-to-idle s", "peak growth MB", "x file size", "type-to-find s", "longest gap s", "find step s",
+                "pane update s", "reload s", "reload growth MB", "compare s");
     for (const std::size_t n : sizes) {
         const std::string path = "/tmp/window_bench-" + std::to_string(getpid()) + ".qrl";
         writestatements(path, n);
@@ -272,16 +281,16 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the details pane did not follow the selection\n");
             return 1;
         }
-        const auto [reloading, comparing] = reloadandcompare(frame);
+        const Reload reloaded = reloadandcompare(frame);
         std::remove(path.c_str());
-        if (reloading < 0) {
+        if (reloaded.seconds < 0) {
             std::fprintf(stderr, "a reload of the same file marked a change\n");
             return 1;
         }
         const double mb = double(bytes) / (1 << 20);
-        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f %16.3f %16.3f %16.3f %16.3f\n", n, mb,
-                    median(seconds), median(growth), median(growth) / mb, find, longestgap, step, pane, reloading,
-                    comparing);
+        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f %16.3f %16.3f %16.3f %18.1f %16.3f\n", n, mb,
+                    median(seconds), median(growth), median(growth) / mb, find, longestgap, step, pane,
+                    reloaded.seconds, reloaded.peakgrowthmb, reloaded.compareseconds);
         std::fflush(stdout);
     }
     frame->Destroy();
