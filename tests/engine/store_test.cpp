@@ -86,17 +86,26 @@ TEST_F(Store, ClearEmptiesAndRestartsAtEntryZero)
     EXPECT_EQ(quorlscript::stack(), &quorlscript::variables);
 }
 
+// "v" and i. (Appended rather than "v" + std::to_string(i): GCC 12 at -O3
+// warns wrongly about the insert that form makes, GCC bug 105329.)
+std::string numberedname(int i)
+{
+    std::string name = "v";
+    name += std::to_string(i);
+    return name;
+}
+
 TEST_F(Store, ManyNamesStayUniqueAndInOrder)
 {
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 5000; ++i)
-            quorlscript::editvar("v" + std::to_string(i), std::int32_t{i + round}, QRL_INTEGER);
+            quorlscript::editvar(numberedname(i), std::int32_t{i + round}, QRL_INTEGER);
     const VariableStack& s = *quorlscript::stack();
     ASSERT_EQ(s.names.size(), 5000u);
     ASSERT_EQ(s.values.size(), 5000u);
     ASSERT_EQ(s.types.size(), 5000u);
     for (int i = 0; i < 5000; i += 499) {
-        EXPECT_EQ(s.names[i], "v" + std::to_string(i));
+        EXPECT_EQ(s.names[i], numberedname(i));
         EXPECT_EQ(quorlscript::getinteger(s.names[i]), i + 1);
     }
 }
