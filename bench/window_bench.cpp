@@ -199,6 +199,20 @@ Reload reloadandcompare(MainFrame* frame)
     return {frame->changes().empty() && same ? reloading : -1, growth, compared};
 }
 
+// The script a size is measured with, gone when the measuring ends, however
+// it ends.
+struct ScratchScript {
+    explicit ScratchScript(std::size_t n) : path("/tmp/window_bench-" + std::to_string(getpid()) + ".qrl")
+    {
+        writestatements(path, n);
+    }
+    ~ScratchScript() { std::remove(path.c_str()); }
+    ScratchScript(const ScratchScript&) = delete;
+    ScratchScript& operator=(const ScratchScript&) = delete;
+
+    std::string path;
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -238,8 +252,8 @@ int main(int argc, char** argv)
                 "open-to-idle s", "peak growth MB", "x file size", "type-to-find s", "longest gap s", "find step s",
                 "pane update s", "reload s", "reload growth MB", "compare s");
     for (const std::size_t n : sizes) {
-        const std::string path = "/tmp/window_bench-" + std::to_string(getpid()) + ".qrl";
-        writestatements(path, n);
+        const ScratchScript script(n);
+        const std::string& path = script.path;
         const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
         hook.path = path;
         std::vector<double> seconds, growth;
@@ -282,7 +296,6 @@ int main(int argc, char** argv)
             return 1;
         }
         const Reload reloaded = reloadandcompare(frame);
-        std::remove(path.c_str());
         if (reloaded.seconds < 0) {
             std::fprintf(stderr, "a reload of the same file marked a change\n");
             return 1;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,11 @@ struct TemplateCase {
     Arguments arguments;  // for the file "/tmp/a b/$(x);'q'.qrl" at line 12
     bool linepassed;
 };
+
+std::ostream& operator<<(std::ostream& os, const TemplateCase& c)
+{
+    return os << c.commandtemplate;
+}
 
 class Template : public ::testing::TestWithParam<TemplateCase> {};
 
