@@ -21,7 +21,6 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -198,12 +197,8 @@ void MainFrame::OnReload(wxCommandEvent&)
     openfiles(files);
     if (closerequested_)
         return;
-    if (selected) {
-        const std::vector<std::string>& names = quorlscript::stack()->names;
-        const auto found = std::find(names.begin(), names.end(), *selected);
-        if (found != names.end())
-            selectentry(static_cast<std::size_t>(found - names.begin()));
-    }
+    if (selected)
+        selectname(*selected);
     markchanges(std::move(before));
 }
 

@@ -21,7 +21,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include <algorithm>
 #include <clocale>
 #include <memory>
 
@@ -71,6 +70,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     editMenu->Append(ID_FIND, "&Find\tCTRL-F", "Find a variable by its name or value");
     editMenu->Append(ID_FINDNEXT, "Find Ne&xt\tF3", "Find the next match");
     editMenu->Append(ID_FINDPREVIOUS, "Find Pre&vious\tSHIFT-F3", "Find the previous match");
+    editMenu->AppendSeparator();
     editMenu->Append(ID_NEXTCHANGE, "Next C&hange\tF8", "Select the next variable the last reload changed or added");
     editMenu->Append(ID_PREVIOUSCHANGE, "Previous Chan&ge\tSHIFT-F8",
                      "Select the previous variable the last reload changed or added");
@@ -161,12 +161,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     });
     DetailsPane::Actions actions;
     actions.valuetext = [this](std::size_t entry) { return valuetext(entry); };
-    actions.select = [this](const std::string& name) {
-        const std::vector<std::string>& names = quorlscript::stack()->names;
-        const auto found = std::find(names.begin(), names.end(), name);
-        if (found != names.end())
-            selectentry(static_cast<std::size_t>(found - names.begin()));
-    };
+    actions.select = [this](const std::string& name) { selectname(name); };
     actions.changetext = [this](std::size_t entry) { return changetext(entry); };
     actions.openineditor = [this] {
         wxCommandEvent event(wxEVT_MENU, ID_OPENINEDITOR);

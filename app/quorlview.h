@@ -148,6 +148,8 @@ private:
     bool selectedentry(std::size_t& entry) const;
     // Selects the row that shows store entry, and shows it.
     void selectentry(std::size_t entry);
+    // Selects the variable so named (the engine's bytes), when it is defined.
+    void selectname(const std::string& name);
     // What the last reload changed of store entry, as the pane says it.
     wxString changetext(std::size_t entry) const;
     // Compares the store after a reload with the one before, and says so.

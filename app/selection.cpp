@@ -16,6 +16,7 @@
 #include <wx/menu.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,6 +63,14 @@ void MainFrame::selectentry(std::size_t entry)
         return;
     listBox->SetSelection(static_cast<int>(entry));
     listBox->EnsureVisible(static_cast<int>(entry));
+}
+
+void MainFrame::selectname(const std::string& name)
+{
+    const std::vector<std::string>& names = quorlscript::stack()->names;
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end())
+        selectentry(static_cast<std::size_t>(found - names.begin()));
 }
 
 wxString MainFrame::valuetext(std::size_t entry) const
