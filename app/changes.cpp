@@ -13,7 +13,7 @@
 
 #include <wx/listbox.h>
 
-#include <exception>
+#include <boost/any.hpp>
 
 namespace {
 
@@ -25,21 +25,38 @@ wxString inaline(const wxString& text)
     return text.length() <= shownlength ? text : text.Left(shownlength) + wxString::FromUTF8("\xe2\x80\xa6");
 }
 
-// A value before the reload, as the Data box would have shown it.
+// A value before the reload, as the Data box would have shown it; nothing
+// for one the engine cannot render (a type outside the six, a value not held
+// as its type says).
 wxString oldvaluetext(const ReloadChanges::Change& change)
 {
     try {
         return fromnarrow(quorlscript_detail::rendervalue(change.oldvalue, change.oldtype, 0));
-    } catch (const std::exception&) {
+    } catch (const QRL_EXCEPTION&) {
+        return {};
+    } catch (const boost::bad_any_cast&) {
         return {};
     }
+}
+
+wxString kindword(ReloadChanges::Kind kind)
+{
+    switch (kind) {
+    case ReloadChanges::Kind::changed:
+        return messages::changedword();
+    case ReloadChanges::Kind::added:
+        return messages::addedword();
+    case ReloadChanges::Kind::removed:
+        return messages::removedword();
+    }
+    return {};
 }
 
 }  // namespace
 
 void MainFrame::markchanges(VariableStack before)
 {
-    changes_ = std::make_unique<ReloadChanges>(std::move(before), *quorlscript::stack());
+    *changes_ = ReloadChanges(std::move(before), *quorlscript::stack());
     SetStatusText(messages::reloaded(GetStatusBar()->GetStatusText(0), changes_->count(ReloadChanges::Kind::changed),
                                      changes_->count(ReloadChanges::Kind::added),
                                      changes_->count(ReloadChanges::Kind::removed)),
@@ -79,20 +96,17 @@ void MainFrame::OnChanges(wxCommandEvent&)
     const std::vector<ReloadChanges::Change>& all = changes_->all();
     const auto text = [this, &all](std::size_t row, ChangesDialog::Column column) -> wxString {
         const ReloadChanges::Change& change = all[row];
-        const bool defined = change.kind != ReloadChanges::Kind::removed;
         switch (column) {
         case ChangesDialog::name:
             return fromnarrow(change.name);
         case ChangesDialog::change:
-            return change.kind == ReloadChanges::Kind::changed ? messages::changedword()
-                   : defined                                   ? messages::addedword()
-                                                               : messages::removedword();
+            return kindword(change.kind);
         case ChangesDialog::before:
             if (change.kind == ReloadChanges::Kind::added)
                 return {};
             return inaline(oldvaluetext(change)) + ", " + typetext(change.oldtype);
         case ChangesDialog::after:
-            if (!defined)
+            if (change.kind == ReloadChanges::Kind::removed)
                 return {};
             return inaline(valuetext(change.entry)) + ", " + typetext(quorlscript::stack()->types[change.entry]);
         default:

@@ -6,19 +6,29 @@
 
 namespace {
 
+// Both held as T and equal. A value not held as its type says (a store
+// changed by hand) is never the same, and never throws.
+template <typename T>
+bool equalas(const boost::any& a, const boost::any& b)
+{
+    const T* first = boost::any_cast<T>(&a);
+    const T* second = boost::any_cast<T>(&b);
+    return first && second && *first == *second;
+}
+
 bool samevalue(const boost::any& a, const boost::any& b, std::int32_t type)
 {
     switch (type) {
     case QRL_INTEGER:
     case QRL_BOOLEAN:
-        return boost::any_cast<std::int32_t>(a) == boost::any_cast<std::int32_t>(b);
+        return equalas<std::int32_t>(a, b);
     case QRL_STRING:
     case QRL_FLOAT:
-        return boost::any_cast<const std::string&>(a) == boost::any_cast<const std::string&>(b);
+        return equalas<std::string>(a, b);
     case QRL_BIGNUM:
-        return boost::any_cast<std::int64_t>(a) == boost::any_cast<std::int64_t>(b);
+        return equalas<std::int64_t>(a, b);
     case QRL_BYTE:
-        return boost::any_cast<std::uint8_t>(a) == boost::any_cast<std::uint8_t>(b);
+        return equalas<std::uint8_t>(a, b);
     default:
         return false;
     }
