@@ -59,7 +59,7 @@ protected:
         for (long row = 0; row < list->GetItemCount(); ++row) {
             std::string line;
             for (int column = 0; column < ChangesDialog::columns; ++column)
-                line += (column ? "|" : "") + list->GetItemText(row, column).utf8_string();
+                line.append(column ? "|" : "").append(list->GetItemText(row, column).utf8_string());
             rows_.push_back(line);
             if (!choose_.empty() && list->GetItemText(row, 0).utf8_string() == choose_)
                 picked_ = dialog->pick(row);

@@ -32,7 +32,7 @@ std::string compared(const std::string& before, const std::string& after)
     std::string visits;
     for (std::size_t entry = changes.next(std::nullopt, true, wrapped); entry != ReloadChanges::none && !wrapped;
          entry = changes.next(entry, true, wrapped))
-        visits += " " + std::to_string(entry);
+        visits.append(" ").append(std::to_string(entry));
     return out + " |" + visits;
 }
 
