@@ -5,6 +5,7 @@
 #include "changesdialog.h"
 #include "detailspane.h"
 #include "messages.h"
+#include "namelist.h"
 #include "narrowtext.h"
 #include "reloadchanges.h"
 #include "scriptrun.h"
@@ -80,15 +81,26 @@ void MainFrame::OnNextChange(wxCommandEvent& event)
     std::size_t selected = 0;
     const std::optional<std::size_t> from =
         selectedentry(selected) ? std::optional<std::size_t>(selected) : std::nullopt;
+    // Changes whose rows the list does not show are passed over.
     bool wrapped = false;
-    const std::size_t entry = changes_->next(from, forward, wrapped);
-    if (entry == ReloadChanges::none) {
-        SetStatusText(messages::nochangetogoto(), 0);
-        return;
+    bool hidden = false;
+    std::optional<std::size_t> at = from;
+    for (std::size_t tried = 0; tried < changes_->all().size(); ++tried) {
+        bool passedend = false;
+        const std::size_t entry = changes_->next(at, forward, passedend);
+        if (entry == ReloadChanges::none)
+            break;
+        wrapped = wrapped || passedend;
+        if (rows_->row(entry) >= 0) {
+            selectentry(entry);
+            if (wrapped)
+                SetStatusText(forward ? messages::wrappedtotop() : messages::wrappedtobottom(), 0);
+            return;
+        }
+        hidden = true;
+        at = entry;
     }
-    selectentry(entry);
-    if (wrapped)
-        SetStatusText(forward ? messages::wrappedtotop() : messages::wrappedtobottom(), 0);
+    SetStatusText(hidden ? messages::nochangeshown() : messages::nochangetogoto(), 0);
 }
 
 void MainFrame::OnChanges(wxCommandEvent&)

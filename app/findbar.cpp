@@ -14,35 +14,15 @@
 #include <cstdint>
 #include <string_view>
 
-namespace {
-
-bool matches(std::size_t entry, const std::string& text, const FindOptions& options)
-{
-    if (holds(quorlscript::stack()->names[entry], text, options.matchcase))
-        return true;
-    if (!options.values)
-        return false;
-    try {
-        return holds(quorlscript::render(entry, 0), text, options.matchcase);
-    } catch (const QRL_EXCEPTION&) {  // a type ID outside the six: nothing to hold
-        return false;
-    } catch (const boost::bad_any_cast&) {  // a value not held as its type says
-        return false;
-    }
-}
-
-}  // namespace
-
-long findentry(const std::string& text, long from, Direction direction, const FindOptions& options, std::size_t listed,
-               bool& wrapped)
+long findentry(const std::string& text, long from, Direction direction, const FindOptions& options, std::size_t rows,
+               const RowMap& map, bool& wrapped)
 {
     wrapped = false;
-    const auto count = static_cast<long>(std::min(listed, quorlscript::stack()->names.size()));
+    const auto count = static_cast<long>(rows);
+    const std::size_t entries = quorlscript::stack()->names.size();
     if (text.empty() || count == 0)
         return -1;
-    std::string sought = text;
-    if (!options.matchcase)
-        std::transform(sought.begin(), sought.end(), sought.begin(), foldascii);
+    const std::string sought = soughtform(text, options.matchcase);
     const long step = direction == Direction::forward ? 1 : -1;
     long row = from;
     for (long tried = 0; tried < count; ++tried) {
@@ -51,17 +31,19 @@ long findentry(const std::string& text, long from, Direction direction, const Fi
             row = row >= count ? 0 : count - 1;
             wrapped = from >= 0;
         }
-        if (matches(static_cast<std::size_t>(row), sought, options))
+        const std::size_t entry = map.entry(static_cast<std::size_t>(row));
+        if (entry < entries && entrymatches(entry, sought, options))
             return row;
     }
     return -1;
 }
 
-FindBar::FindBar(wxWindow* parent, wxListBox* list) : wxPanel(parent), list_(list)
+FindBar::FindBar(wxWindow* parent, const ListRows& listrows) : wxPanel(parent), rows_(listrows), list_(listrows.list())
 {
     field_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     values_ = new wxCheckBox(this, wxID_ANY, "&Values too");
     matchcase_ = new wxCheckBox(this, wxID_ANY, "Match &case");
+    onlymatches_ = new wxCheckBox(this, wxID_ANY, "Show &only matches");
     auto* previous = new wxButton(this, wxID_ANY, "&Previous");
     auto* next = new wxButton(this, wxID_ANY, "&Next");
     note_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
@@ -75,6 +57,7 @@ FindBar::FindBar(wxWindow* parent, wxListBox* list) : wxPanel(parent), list_(lis
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     bottom->Add(values_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     bottom->Add(matchcase_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    bottom->Add(onlymatches_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     bottom->Add(note_, 1, wxALIGN_CENTER_VERTICAL);
     auto* rows = new wxBoxSizer(wxVERTICAL);
     rows->Add(top, 0, wxEXPAND | wxBOTTOM, 5);
@@ -82,7 +65,12 @@ FindBar::FindBar(wxWindow* parent, wxListBox* list) : wxPanel(parent), list_(lis
     SetSizer(rows);
 
     // Typing looks from the selected row on, the row itself included.
-    field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { search(list_->GetSelection() - 1, Direction::forward); });
+    field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        search(list_->GetSelection() - 1, Direction::forward);
+        tellshownchanged();
+    });
+    for (wxCheckBox* box : {values_, matchcase_, onlymatches_})
+        box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { tellshownchanged(); });
     field_->Bind(wxEVT_KEY_DOWN, &FindBar::OnKeyDown, this);
     previous->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { step(Direction::backward); });
     next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { step(Direction::forward); });
@@ -93,9 +81,36 @@ void FindBar::open()
     if (!IsShown()) {
         Show();
         GetParent()->Layout();
+        tellshownchanged();
     }
     field_->SetFocus();
     field_->SelectAll();
+}
+
+void FindBar::close()
+{
+    Hide();
+    GetParent()->Layout();
+    list_->SetFocus();
+    tellshownchanged();
+}
+
+ShownNames FindBar::shown() const
+{
+    ShownNames names;
+    names.options = FindOptions{values_->GetValue(), matchcase_->GetValue()};
+    names.onlymatches = IsShown() && onlymatches_->GetValue() && !field_->IsEmpty();
+    std::string text;
+    std::uint32_t line = 0;
+    if (names.onlymatches && tonarrow(field_->GetValue(), text, line))
+        names.sought = soughtform(std::move(text), names.options.matchcase);
+    return names;
+}
+
+void FindBar::tellshownchanged()
+{
+    if (shownchanged)
+        shownchanged();
 }
 
 void FindBar::step(Direction direction)
@@ -117,7 +132,7 @@ void FindBar::search(long from, Direction direction)
     bool wrapped = false;
     const long row = tonarrow(field_->GetValue(), text, line)
                          ? findentry(text, from, direction, FindOptions{values_->GetValue(), matchcase_->GetValue()},
-                                     list_->GetCount(), wrapped)
+                                     list_->GetCount(), rows_.map(), wrapped)
                          : -1;
     if (row < 0) {
         note_->SetLabel(field_->IsEmpty() ? wxString() : messages::nomatch());
@@ -140,9 +155,7 @@ void FindBar::OnKeyDown(wxKeyEvent& event)
         step(event.ShiftDown() ? Direction::backward : Direction::forward);
         break;
     case WXK_ESCAPE:
-        Hide();
-        GetParent()->Layout();
-        list_->SetFocus();
+        close();
         break;
     default:
         event.Skip();

@@ -237,6 +237,17 @@ wxString nochangetogoto()
     return "The last reload changed or added no variable";
 }
 
+wxString nochangeshown()
+{
+    return "No variable the last reload changed or added is shown";
+}
+
+wxString shownof(std::size_t shown, std::size_t listed, const wxString& status)
+{
+    const wxString count = wxString::Format("%zu of %zu shown", shown, listed);
+    return status.empty() ? count : count + wxString::FromUTF8(" \xc2\xb7 ") + status;
+}
+
 wxString changescaption()
 {
     return "Changes of the last reload";

@@ -1,7 +1,10 @@
 #include "namelist.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
@@ -157,4 +160,170 @@ void ignoreselection(wxListBox* list)
     GtkTreeSelection* selection = gtk_tree_view_get_selection(list->m_treeview);
     g_signal_handlers_disconnect_matched(selection, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                          reinterpret_cast<gpointer>(selectionchanged), nullptr);
+}
+
+// The list's own functions act on the store it holds as its own; that is
+// made the rows of every name for as long as this lives, while the view goes
+// on showing a part.
+namespace {
+
+class ActingOn {
+public:
+    ActingOn(wxListBox* list, GtkListStore* store) : list_(list), shown_(list->m_liststore)
+    {
+        list_->m_liststore = store;
+    }
+    ~ActingOn() { list_->m_liststore = shown_; }
+    ActingOn(const ActingOn&) = delete;
+    ActingOn& operator=(const ActingOn&) = delete;
+
+private:
+    wxListBox* list_;
+    GtkListStore* shown_;
+};
+
+GtkListStore* emptylike(GtkListStore* store)
+{
+    return gtk_list_store_new(1, gtk_tree_model_get_column_type(GTK_TREE_MODEL(store), 0));
+}
+
+}  // namespace
+
+class ListRows::Part {
+public:
+    Part(GtkListStore* every, GtkListStore* empty) : from(every), store(empty) { g_object_ref(every); }
+    ~Part()
+    {
+        g_object_unref(from);
+        if (store)
+            g_object_unref(store);
+    }
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    GtkListStore* from;   // the rows of every name
+    GtkListStore* store;  // the part's rows, or null once shown
+    std::vector<std::uint32_t> entries;
+    GtkTreeIter at{};  // in from: the row of the last entry added
+};
+
+ListRows::ListRows(wxListBox* list) : list_(list)
+{
+}
+
+ListRows::~ListRows()
+{
+    if (all_)
+        g_object_unref(all_);
+}
+
+std::size_t ListRows::listed() const
+{
+    if (!all_)
+        return list_->GetCount();
+    return static_cast<std::size_t>(gtk_tree_model_iter_n_children(GTK_TREE_MODEL(all_), nullptr));
+}
+
+void ListRows::append(std::size_t count, const NameAt& name, const BetweenBatches& between)
+{
+    if (!all_) {
+        ::append(list_, count, name, between);
+        return;
+    }
+    const ActingOn every(list_, all_);
+    const std::size_t first = list_->GetCount();
+    if (first < count)
+        appendfrom(list_, first, count, name, between);
+}
+
+// While a part shows, the part empties and the rows of every name start
+// again empty: names listed next go aside, not into view.
+void ListRows::clear()
+{
+    list_->Clear();
+    if (all_) {
+        GtkListStore* empty = emptylike(all_);
+        g_object_unref(all_);
+        all_ = empty;
+        map_ = RowMap(std::vector<std::uint32_t>());
+    }
+}
+
+void ListRows::PartGone::operator()(Part* part) const
+{
+    delete part;
+}
+
+ListRows::PartHeld ListRows::startpart() const
+{
+    GtkListStore* from = all_ ? all_ : list_->m_liststore;
+    return PartHeld(new Part(from, emptylike(from)));
+}
+
+// The rows come in order: the next is found by stepping from the last when
+// it is near, and by position otherwise.
+void ListRows::add(Part& part, std::uint32_t entry) const
+{
+    GtkTreeModel* from = GTK_TREE_MODEL(part.from);
+    constexpr std::uint32_t near = 64;
+    bool found = false;
+    if (!part.entries.empty() && entry - part.entries.back() <= near) {
+        found = true;
+        for (std::uint32_t i = part.entries.back(); found && i < entry; ++i)
+            found = gtk_tree_model_iter_next(from, &part.at) != FALSE;
+    } else {
+        found = gtk_tree_model_iter_nth_child(from, &part.at, nullptr, static_cast<gint>(entry)) != FALSE;
+    }
+    if (!found)
+        return;
+    GObject* item = nullptr;
+    gtk_tree_model_get(from, &part.at, 0, &item, -1);
+    gtk_list_store_insert_with_values(part.store, nullptr, -1, 0, item, -1);
+    g_object_unref(item);
+    part.entries.push_back(entry);
+}
+
+std::size_t ListRows::size(const Part& part) const
+{
+    return part.entries.size();
+}
+
+void ListRows::show(PartHeld part)
+{
+    if (!all_) {
+        all_ = list_->m_liststore;
+        g_object_ref(all_);
+    }
+    GtkListStore* store = std::exchange(part->store, nullptr);
+    replacestore(store, RowMap(std::move(part->entries)));
+}
+
+void ListRows::showall()
+{
+    if (all_)
+        replacestore(std::exchange(all_, nullptr), RowMap());
+}
+
+// The selection is given up while the list's store and the view's still
+// agree, and made again once they agree on the new one. The view takes over
+// the reference to store, as it holds the list's own.
+void ListRows::replacestore(GtkListStore* store, RowMap map)
+{
+    const int selected = list_->GetSelection();
+    const std::optional<std::size_t> entry =
+        selected == wxNOT_FOUND ? std::nullopt
+                                : std::optional<std::size_t>(map_.entry(static_cast<std::size_t>(selected)));
+    if (entry)
+        list_->SetSelection(wxNOT_FOUND);
+    list_->m_liststore = store;
+    gtk_tree_view_set_model(list_->m_treeview, GTK_TREE_MODEL(store));
+    g_object_unref(store);
+    map_ = std::move(map);
+    if (!entry)
+        return;
+    const long shown = row(*entry);
+    if (shown >= 0) {
+        list_->SetSelection(static_cast<int>(shown));
+        list_->EnsureVisible(static_cast<int>(shown));
+    }
 }

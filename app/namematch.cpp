@@ -3,6 +3,8 @@
 #include "narrowtext.h"
 #include "quorlscript.h"
 
+#include <boost/any.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -49,21 +51,48 @@ bool holds(std::string_view text, std::string_view sought, bool matchcase)
     return false;
 }
 
-long firstnamestarting(const char* typed, std::size_t listed)
+std::string soughtform(std::string text, bool matchcase)
+{
+    if (!matchcase)
+        std::transform(text.begin(), text.end(), text.begin(), foldascii);
+    return text;
+}
+
+bool entrymatches(std::size_t entry, std::string_view sought, const FindOptions& options)
+{
+    if (holds(quorlscript::stack()->names[entry], sought, options.matchcase))
+        return true;
+    if (!options.values)
+        return false;
+    try {
+        return holds(quorlscript::render(entry, 0), sought, options.matchcase);
+    } catch (const QRL_EXCEPTION&) {  // a type ID outside the six: nothing to hold
+        return false;
+    } catch (const boost::bad_any_cast&) {  // a value not held as its type says
+        return false;
+    }
+}
+
+long firstnamestarting(const char* typed, std::size_t rows, const RowMap& map)
 {
     std::string prefix;
     std::uint32_t line = 0;
     if (!tonarrow(wxString::FromUTF8(typed), prefix, line) || prefix.empty())
         return -1;
     const std::vector<std::string>& names = quorlscript::stack()->names;
-    const std::size_t count = std::min(listed, names.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (names[i].compare(0, prefix.size(), prefix) == 0)
-            return static_cast<long>(i);
+    const auto nameat = [&](std::size_t row) -> const std::string* {
+        const std::size_t entry = map.entry(row);
+        return entry < names.size() ? &names[entry] : nullptr;
+    };
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::string* name = nameat(row);
+        if (name && name->compare(0, prefix.size(), prefix) == 0)
+            return static_cast<long>(row);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (startsignoringasciicase(names[i], prefix))
-            return static_cast<long>(i);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::string* name = nameat(row);
+        if (name && startsignoringasciicase(*name, prefix))
+            return static_cast<long>(row);
     }
     return -1;
 }

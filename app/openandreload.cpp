@@ -4,6 +4,7 @@
 
 #include "filewatch.h"
 #include "findbar.h"
+#include "matchfilter.h"
 #include "messages.h"
 #include "namelist.h"
 #include "narrowtext.h"
@@ -122,7 +123,8 @@ bool MainFrame::openfile(const wxString& path)
         return false;
     }
     // What was typed in the find bar meanwhile is looked for now, and the
-    // selection shown.
+    // selection shown; the names that match are found again among the new.
+    showmatches();
     findBar->catchup();
     showselected();
     return listed;
@@ -144,8 +146,8 @@ void MainFrame::listnewnames(OpenProgress& progress)
         return !closerequested_;
     };
     try {
-        append(
-            listBox, count, [&store](std::size_t i) { return fromnarrow(store.names[i]); }, between);
+        rows_->append(
+            count, [&store](std::size_t i) { return fromnarrow(store.names[i]); }, between);
     } catch (const std::bad_alloc&) {
         showerror(messages::toolittlememorytolist());
     }
@@ -153,7 +155,8 @@ void MainFrame::listnewnames(OpenProgress& progress)
 
 void MainFrame::OnClose(wxCommandEvent&)
 {
-    listBox->Clear();
+    filter_->stop();
+    rows_->clear();
     quorlscript::clear();
     *changes_ = ReloadChanges();
     openedfiles_.clear();
@@ -199,6 +202,8 @@ void MainFrame::OnReload(wxCommandEvent&)
         return;
     if (selected)
         selectname(*selected);
+    if (selected && filter_->running())
+        reselect_ = selected;
     markchanges(std::move(before));
 }
 

@@ -6,6 +6,7 @@
 #include "detailspane.h"
 #include "filewatch.h"
 #include "findbar.h"
+#include "matchfilter.h"
 #include "messages.h"
 #include "namelist.h"
 #include "namematch.h"
@@ -154,10 +155,11 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     listBox = new wxListBox(splitter, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                             "listBox");
     prepare(listBox);
+    rows_ = std::make_unique<ListRows>(listBox);
     gate_->shut(listBox);
     // GTK runs type-to-find itself, without an event: it asks the gate.
     enabletypeahead(listBox, [this](const char* typed) {
-        return gate_->opening() ? -1 : firstnamestarting(typed, listBox->GetCount());
+        return gate_->opening() ? -1 : firstnamestarting(typed, listBox->GetCount(), rows_->map());
     });
     DetailsPane::Actions actions;
     actions.valuetext = [this](std::size_t entry) { return valuetext(entry); };
@@ -176,8 +178,11 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     sizer->Add(splitter, 3, wxEXPAND | wxALL, 20);
     listBox->Bind(wxEVT_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
     Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
-    findBar = new FindBar(panel, listBox);
+    findBar = new FindBar(panel, *rows_);
     findBar->Hide();
+    filter_ = std::make_unique<MatchFilter>(
+        *rows_, [this] { return !gate_->opening(); }, [this] { matchesshown(); });
+    findBar->shownchanged = [this] { showmatches(); };
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     column->Add(sizer, 1, wxEXPAND);
     column->Add(findBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 20);

@@ -14,10 +14,13 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
 
 class DetailsPane;
 class FileWatch;
 class FindBar;
+class ListRows;
+class MatchFilter;
 class OpenProgress;
 class RecentFiles;
 class ReloadChanges;
@@ -93,6 +96,10 @@ public:
     void OnNextChange(wxCommandEvent& event);  // and Previous Change
     void OnChanges(wxCommandEvent& event);
 
+    // Whether the names that match the find bar are being looked for, the
+    // list still showing what it did before.
+    bool matching() const;
+
     // What the last reload changed; empty after an Open or a Close.
     const ReloadChanges& changes() const { return *changes_; }
 
@@ -152,6 +159,12 @@ private:
     void selectname(const std::string& name);
     // What the last reload changed of store entry, as the pane says it.
     wxString changetext(std::size_t entry) const;
+    // The list shows what the find bar asks: every name, or only those that
+    // match.
+    void showmatches();
+    // The list has come to show only what matches: the status line says how
+    // many.
+    void matchesshown();
     // Compares the store after a reload with the one before, and says so.
     void markchanges(VariableStack before);
     // The value of list entry i as the Data box renders it, whole.
@@ -169,8 +182,13 @@ private:
     std::unique_ptr<RecentFiles> recent_;
     std::unique_ptr<FileWatch> watch_;
     std::unique_ptr<ReloadChanges> changes_;
-    wxArrayString openedfiles_;  // since start-up or the last Close, in order
-    wxString settingsproblem_;   // a settings problem not yet shown beside a path
+    std::unique_ptr<ListRows> rows_;       // what each row of the list shows
+    std::unique_ptr<MatchFilter> filter_;  // made after rows_, gone before it
+    wxString statusbeforecount_;           // the status line "N of M shown" went before
+    wxString countstatus_;                 // the status line with it
+    std::optional<std::string> reselect_;  // a reload's selection, once the matches show
+    wxArrayString openedfiles_;            // since start-up or the last Close, in order
+    wxString settingsproblem_;             // a settings problem not yet shown beside a path
     bool closerequested_ = false;
     std::atomic<bool> stopopen_{false};
 };

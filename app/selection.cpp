@@ -5,6 +5,7 @@
 #include "detailspane.h"
 #include "editor.h"
 #include "messages.h"
+#include "namelist.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
 #include "scriptrun.h"
@@ -49,20 +50,20 @@ void MainFrame::OnDoubleClick(wxCommandEvent&)
 
 bool MainFrame::selectedentry(std::size_t& entry) const
 {
-    const int selection = listBox->GetSelection();
-    if (selection == wxNOT_FOUND || static_cast<std::size_t>(selection) >= quorlscript::stack()->names.size())
+    const int row = listBox->GetSelection();
+    if (row == wxNOT_FOUND)
         return false;
-    entry = static_cast<std::size_t>(selection);
-    return true;
+    entry = rows_->map().entry(static_cast<std::size_t>(row));
+    return entry < quorlscript::stack()->names.size();
 }
 
-// Row i lists store entry i.
 void MainFrame::selectentry(std::size_t entry)
 {
-    if (entry >= listBox->GetCount())
+    const long row = rows_->row(entry);
+    if (row < 0)
         return;
-    listBox->SetSelection(static_cast<int>(entry));
-    listBox->EnsureVisible(static_cast<int>(entry));
+    listBox->SetSelection(static_cast<int>(row));
+    listBox->EnsureVisible(static_cast<int>(row));
 }
 
 void MainFrame::selectname(const std::string& name)
@@ -75,9 +76,12 @@ void MainFrame::selectname(const std::string& name)
 
 wxString MainFrame::valuetext(std::size_t entry) const
 {
-    // The value that a reference made of "$" and the listed text gives. The
+    // The value that a reference made of "$" and the listed text gives (the
+    // name as the list shows it, also when a filter hides its row). The
     // converted buffer belongs to the string it came from: keep that alive.
-    const wxString shown = listBox->GetString(static_cast<unsigned>(entry));
+    const long row = rows_->row(entry);
+    const wxString shown =
+        row >= 0 ? listBox->GetString(static_cast<unsigned>(row)) : fromnarrow(quorlscript::stack()->names[entry]);
     const wxScopedCharBuffer shownnarrow = shown.mb_str(wxConvLibc);
     return fromnarrow(quorlscript::context("$" + std::string(shownnarrow.data(), shownnarrow.length()), 0));
 }
