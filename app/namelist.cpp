@@ -276,10 +276,11 @@ void ListRows::add(Part& part, std::uint32_t entry) const
     }
     if (!found)
         return;
-    GObject* item = nullptr;
-    gtk_tree_model_get(from, &part.at, 0, &item, -1);
-    gtk_list_store_insert_with_values(part.store, nullptr, -1, 0, item, -1);
-    g_object_unref(item);
+    GValue item = G_VALUE_INIT;
+    gtk_tree_model_get_value(from, &part.at, 0, &item);
+    gint column = 0;
+    gtk_list_store_insert_with_valuesv(part.store, nullptr, -1, &column, &item, 1);
+    g_value_unset(&item);
     part.entries.push_back(entry);
 }
 

@@ -83,7 +83,9 @@ wxString MainFrame::valuetext(std::size_t entry) const
     const wxString shown =
         row >= 0 ? listBox->GetString(static_cast<unsigned>(row)) : fromnarrow(quorlscript::stack()->names[entry]);
     const wxScopedCharBuffer shownnarrow = shown.mb_str(wxConvLibc);
-    return fromnarrow(quorlscript::context("$" + std::string(shownnarrow.data(), shownnarrow.length()), 0));
+    std::string reference = "$";
+    reference.append(shownnarrow.data(), shownnarrow.length());
+    return fromnarrow(quorlscript::context(reference, 0));
 }
 
 // On the clipboard whole, however long: only the Data box shortens.

@@ -10,6 +10,12 @@
 // The details pane's update: the longest time from a change of selection
 // (spread over the whole list) until the pane shows the variable and the
 // window has drawn it.
+// Show only matches: typing the last name's beginning a character at a time in the
+// find bar, the longest time from a keystroke until the list shows only the
+// matches (each keystroke waits for that); then the same typed at a typist's
+// pace, 100 ms a key, the time from the last keystroke until the list is
+// complete and the longest gap meanwhile; and unchecking it, the time until
+// the whole list is back.
 // Usage: window_bench [VARIABLES...] [--repetitions N] [--no-typing]
 #include "detailspane.h"
 #include "findbar.h"
@@ -19,6 +25,7 @@
 #include "reloadchanges.h"
 #include "scriptdata.h"
 
+#include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -172,6 +179,80 @@ double findstep(MainFrame* frame)
     return frame->listBox->GetSelection() == last ? seconds : -1;
 }
 
+void click(wxCheckBox* box, bool checked)
+{
+    box->SetValue(checked);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(checked ? 1 : 0);
+    box->ProcessWindowEvent(event);
+}
+
+// Runs the event loop until the list shows what the find bar asks.
+void waitmatches(MainFrame* frame)
+{
+    while (frame->matching())
+        wxYield();
+    waitidle(frame);
+}
+
+struct Filtering {
+    double keystroke = -1;  // the longest, each waited for; -1 when the list was wrong
+    double complete = -1;   // from the last of keys typed at 100 ms a key
+    double longestgap = 0;  // while those were typed and shown
+    double unfilter = -1;   // unchecked, until the whole list is back
+};
+
+Filtering filtering(MainFrame* frame, GapWatch& gaps)
+{
+    // The last name's beginning, a character more each time.
+    const wxString name = frame->listBox->GetString(frame->listBox->GetCount() - 1);
+    std::vector<wxString> typed;
+    for (std::size_t length = 1; length <= std::min<std::size_t>(name.length(), 10); ++length)
+        typed.push_back(name.Left(length));
+    Filtering result;
+    FindBar& bar = *frame->findBar;
+    bar.open();
+    bar.field()->ChangeValue("");
+    click(bar.onlymatches(), true);
+    waitmatches(frame);
+    double longest = 0;
+    for (const wxString& text : typed) {
+        const Clock::time_point start = Clock::now();
+        bar.field()->SetValue(text);
+        waitmatches(frame);
+        longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    const wxString last = frame->listBox->GetCount() ? frame->listBox->GetString(0) : wxString();
+    const bool right = last.StartsWith(typed.back());
+    bar.field()->ChangeValue("");
+    click(bar.onlymatches(), false);
+    click(bar.onlymatches(), true);  // the whole list again, the box checked
+    waitmatches(frame);
+
+    gaps.start();
+    Clock::time_point lastkey;
+    for (const wxString& text : typed) {
+        while (lastkey != Clock::time_point() && Clock::now() - lastkey < std::chrono::milliseconds(100))
+            wxYield();
+        bar.field()->SetValue(text);
+        lastkey = Clock::now();
+    }
+    waitmatches(frame);
+    result.complete = std::chrono::duration<double>(Clock::now() - lastkey).count();
+    result.longestgap = gaps.stop();
+    result.keystroke = right ? longest : -1;
+
+    const Clock::time_point start = Clock::now();
+    click(bar.onlymatches(), false);
+    waitmatches(frame);
+    result.unfilter = std::chrono::duration<double>(Clock::now() - start).count();
+    bar.close();
+    if (frame->listBox->GetCount() != quorlscript::stack()->names.size())
+        result.unfilter = -1;
+    return result;
+}
+
 struct Reload {
     double seconds;       // -1 when the reload marked a change
     double peakgrowthmb;  // how much more memory the process held at its peak than before
@@ -248,9 +329,10 @@ int main(int argc, char** argv)
 
     OpenHook hook;
     hook.Register();
-    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s %16s %16s %18s %16s\n", "variables", "file MB",
-                "open-to-idle s", "peak growth MB", "x file size", "type-to-find s", "longest gap s", "find step s",
-                "pane update s", "reload s", "reload growth MB", "compare s");
+    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s %16s %16s %18s %16s %16s %16s %16s %16s\n", "variables",
+                "file MB", "open-to-idle s", "peak growth MB", "x file size", "type-to-find s", "longest gap s",
+                "find step s", "pane update s", "reload s", "reload growth MB", "compare s", "filter key s",
+                "filter done s", "filter gap s", "unfilter s");
     for (const std::size_t n : sizes) {
         const ScratchScript script(n);
         const std::string& path = script.path;
@@ -300,10 +382,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "a reload of the same file marked a change\n");
             return 1;
         }
+        const Filtering filtered = filtering(frame, gaps);
+        if (filtered.keystroke < 0 || filtered.unfilter < 0) {
+            std::fprintf(stderr, "showing only the matches, or the whole list again, went wrong\n");
+            return 1;
+        }
         const double mb = double(bytes) / (1 << 20);
-        std::printf("%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f %16.3f %16.3f %16.3f %18.1f %16.3f\n", n, mb,
-                    median(seconds), median(growth), median(growth) / mb, find, longestgap, step, pane,
-                    reloaded.seconds, reloaded.peakgrowthmb, reloaded.compareseconds);
+        std::printf(
+            "%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f %16.3f %16.3f %16.3f %18.1f %16.3f %16.3f %16.3f %16.3f "
+            "%16.3f\n",
+            n, mb, median(seconds), median(growth), median(growth) / mb, find, longestgap, step, pane, reloaded.seconds,
+            reloaded.peakgrowthmb, reloaded.compareseconds, filtered.keystroke, filtered.complete, filtered.longestgap,
+            filtered.unfilter);
         std::fflush(stdout);
     }
     frame->Destroy();
