@@ -17,6 +17,7 @@
 // complete and the longest gap meanwhile; and unchecking it, the time until
 // the whole list is back.
 // Usage: window_bench [VARIABLES...] [--repetitions N] [--no-typing]
+#include "checkboxclick.h"
 #include "detailspane.h"
 #include "findbar.h"
 #include "peakmemory.h"
@@ -25,7 +26,6 @@
 #include "reloadchanges.h"
 #include "scriptdata.h"
 
-#include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -177,15 +177,6 @@ double findstep(MainFrame* frame)
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     frame->findBar->Hide();
     return frame->listBox->GetSelection() == last ? seconds : -1;
-}
-
-void click(wxCheckBox* box, bool checked)
-{
-    box->SetValue(checked);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(checked ? 1 : 0);
-    box->ProcessWindowEvent(event);
 }
 
 // Runs the event loop until the list shows what the find bar asks.

@@ -3,19 +3,9 @@
 #include "findbar.h"
 #include "windowtest.h"
 
-#include <wx/checkbox.h>
+#include "checkboxclick.h"
 
 namespace {
-
-// Checks or unchecks a box of the find bar as a click does.
-void click(wxCheckBox* box, bool checked)
-{
-    box->SetValue(checked);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(checked ? 1 : 0);
-    box->ProcessWindowEvent(event);
-}
 
 class Filter : public Window {
 protected:
