@@ -132,6 +132,19 @@ TEST_F(Filter, HoldsAcrossReloadOpenAndClose)
     bar().field()->SetValue("co");  // typing filters again
     settle();
     EXPECT_EQ(listed(), (Names{"count", "Counter", "cost"}));
+    // Type-to-find in the list, Enter's Data box and Copy: the shown rows.
+    frame->Raise();
+    frame->listBox->SetFocus();
+    wxYield();
+    wxUIActionSimulator().Text("cos");
+    for (int i = 0; i < 100 && selectedname() != "cost"; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(frame->listBox->GetSelection(), 2);
+    EXPECT_EQ(pressenter().message, "Name: cost\nValue: 3\nType: INTEGER");
+    command(wxID_COPY);
+    EXPECT_EQ(clipboardtext(), "3");
 
     command(ID_CLOSE);
     settle();
