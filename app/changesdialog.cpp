@@ -17,10 +17,10 @@ public:
                      wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL, wxDefaultValidator, "changes"),
           text_(std::move(text))
     {
-        AppendColumn("Name", wxLIST_FORMAT_LEFT, 160);
-        AppendColumn("Change", wxLIST_FORMAT_LEFT, 90);
-        AppendColumn("Before", wxLIST_FORMAT_LEFT, 180);
-        AppendColumn("After", wxLIST_FORMAT_LEFT, 180);
+        AppendColumn(_("Name"), wxLIST_FORMAT_LEFT, 160);
+        AppendColumn(_("Change"), wxLIST_FORMAT_LEFT, 90);
+        AppendColumn(_("Before"), wxLIST_FORMAT_LEFT, 180);
+        AppendColumn(_("After"), wxLIST_FORMAT_LEFT, 180);
         SetItemCount(static_cast<long>(rows));
     }
 
@@ -41,10 +41,10 @@ ChangesDialog::ChangesDialog(wxWindow* parent, std::size_t rows, Text text, Defi
       list_(new ChangesList(this, rows, std::move(text))),
       defined_(std::move(defined))
 {
-    auto* select = new wxButton(this, wxID_OK, "&Select");
+    auto* select = new wxButton(this, wxID_OK, _("&Select"));
     auto* buttons = new wxStdDialogButtonSizer();
     buttons->AddButton(select);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "&Close"));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Close")));
     buttons->Realize();
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(list_, 1, wxEXPAND | wxALL, 10);

@@ -4,6 +4,7 @@
 
 #include <wx/cmdline.h>
 #include <wx/filename.h>
+#include <wx/translation.h>
 
 #include <cstdio>
 
@@ -13,16 +14,13 @@ const char* const versiontext = "quorlview " QUORLVIEW_VERSION "\n";
 
 void describecommandline(wxCmdLineParser& parser)
 {
-    static const wxCmdLineEntryDesc options[] = {
-        {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
-        {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
-        {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE", wxCMD_LINE_VAL_STRING,
-         wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
-        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
-    };
-    parser.SetDesc(options);
-    parser.SetLogo("Shows the variables of quorlscript files. Each FILE opens as File > Open\n"
-                   "with that file would, in the order given.");
+    parser.AddSwitch("h", "help", _("show this help and exit"), wxCMD_LINE_OPTION_HELP);
+    parser.AddSwitch(wxEmptyString, "version", _("show the version and exit"));
+    // TRANSLATORS: the name of the command line's file arguments, as the
+    // help below calls them.
+    parser.AddParam(_("FILE"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+    parser.SetLogo(_("Shows the variables of quorlscript files. Each FILE opens as File > Open\n"
+                     "with that file would, in the order given."));
     parser.SetSwitchChars("-");
 }
 

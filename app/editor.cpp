@@ -2,6 +2,7 @@
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <wx/translation.h>
 
 #include <string_view>
 
@@ -21,7 +22,9 @@ EditorCommand fromtemplate(const std::string& commandtemplate, const std::string
     char** words = nullptr;
     GError* error = nullptr;
     if (!g_shell_parse_argv(commandtemplate.c_str(), &count, &words, &error)) {
-        command.problem = "The editor command cannot be read: " + std::string(error->message);
+        command.problem =
+            wxString::Format(_("The editor command cannot be read: %s"), wxString::FromUTF8(error->message))
+                .utf8_string();
         g_error_free(error);
         return command;
     }
@@ -70,9 +73,11 @@ EditorCommand interminalemulator(EditorCommand command, const std::string& progr
     gchar* emulator = g_find_program_in_path("x-terminal-emulator");
     if (!emulator) {
         command.arguments.clear();
-        command.problem = "The default application for text files, " + program +
-                          ", runs in a terminal, and there is no terminal emulator (x-terminal-emulator). Set an "
-                          "editor command in Edit > Preferences.";
+        command.problem = wxString::Format(_("The default application for text files, %s, runs in a terminal, and "
+                                             "there is no terminal emulator (x-terminal-emulator). Set an editor "
+                                             "command in Edit > Preferences."),
+                                           wxString::FromUTF8(program))
+                              .utf8_string();
         return command;
     }
     command.arguments.insert(command.arguments.begin(), {emulator, "-e"});
@@ -85,8 +90,9 @@ EditorCommand automatic(const std::string& file, std::uint32_t line)
     EditorCommand command;
     GAppInfo* app = g_app_info_get_default_for_type("text/plain", FALSE);
     if (!app) {
-        command.problem = "There is no default application for text files. Set an editor command in "
-                          "Edit > Preferences.";
+        command.problem =
+            _("There is no default application for text files. Set an editor command in Edit > Preferences.")
+                .utf8_string();
         return command;
     }
     const char* executable = g_app_info_get_executable(app);
@@ -94,7 +100,7 @@ EditorCommand automatic(const std::string& file, std::uint32_t line)
     const bool interminal = runsinterminal(app);
     g_object_unref(app);
     if (program.empty()) {
-        command.problem = "The default application for text files names no program.";
+        command.problem = _("The default application for text files names no program.").utf8_string();
         return command;
     }
     command.arguments = withline(program, file, line);
@@ -119,7 +125,7 @@ EditorCommand editorcommand(const std::string& commandtemplate, const std::strin
 std::string startcommand(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
-        return "There is no command to run.";
+        return _("There is no command to run.").utf8_string();
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)

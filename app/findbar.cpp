@@ -41,16 +41,16 @@ long findentry(const std::string& text, long from, Direction direction, const Fi
 FindBar::FindBar(wxWindow* parent, const ListRows& listrows) : wxPanel(parent), rows_(listrows), list_(listrows.list())
 {
     field_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
-    values_ = new wxCheckBox(this, wxID_ANY, "&Values too");
-    matchcase_ = new wxCheckBox(this, wxID_ANY, "Match &case");
-    onlymatches_ = new wxCheckBox(this, wxID_ANY, "Show &only matches");
-    auto* previous = new wxButton(this, wxID_ANY, "&Previous");
-    auto* next = new wxButton(this, wxID_ANY, "&Next");
+    values_ = new wxCheckBox(this, wxID_ANY, _("&Values too"));
+    matchcase_ = new wxCheckBox(this, wxID_ANY, _("Match &case"));
+    onlymatches_ = new wxCheckBox(this, wxID_ANY, _("Show &only matches"));
+    auto* previous = new wxButton(this, wxID_ANY, _("&Previous"));
+    auto* next = new wxButton(this, wxID_ANY, _("&Next"));
     note_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
 
     // Two rows, so that the bar fits the window's width.
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "Find:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    top->Add(new wxStaticText(this, wxID_ANY, _("Find:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     top->Add(field_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     top->Add(previous, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     top->Add(next, 0, wxALIGN_CENTER_VERTICAL);

@@ -1,5 +1,6 @@
 #include "quorlview.h"
 #include "toolkitchecks.h"
+#include "translations.h"
 
 #include <clocale>
 
@@ -11,7 +12,15 @@ int main(int argc, char** argv)
     // The toolkit decodes the arguments in the C library's locale: file
     // names that are not ASCII need the user's.
     std::setlocale(LC_CTYPE, "");
-    if (const auto status = quorlview::answercommandline(argc, argv))
+    // The help speaks the user's language too: the catalogs are found
+    // through the application object, made here for the toolkit to start.
+    auto* application = new quorlview;
+    wxApp::SetInstance(application);
+    usetranslations();
+    if (const auto status = quorlview::answercommandline(argc, argv)) {
+        wxApp::SetInstance(nullptr);
+        delete application;
         return *status;
+    }
     return wxEntry(argc, argv);
 }

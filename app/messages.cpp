@@ -4,94 +4,112 @@
 #include "scriptrun.h"
 #include "version.h"
 
+#include <wx/translation.h>
+
 namespace messages {
 
 namespace {
 
 // Said after the variables kept from a file that did not open completely.
-const char* const listedafternext = "They are listed after the next file that opens without error.";
+const char* const listedafternext = wxTRANSLATE("They are listed after the next file that opens without error.");
+
+// The count that chooses a plural form: the toolkit takes it in 32 bits, and
+// the forms of every language depend on the last digits alone.
+unsigned pluralcount(std::size_t count)
+{
+    return static_cast<unsigned>(count % 1'000'000'000);
+}
 
 wxString megabytes(std::size_t bytes)
 {
-    return wxString::Format("%.1f MB", static_cast<double>(bytes) / (1 << 20));
+    // TRANSLATORS: a size in megabytes, as in "12.5 MB".
+    return wxString::Format(_("%.1f MB"), static_cast<double>(bytes) / (1 << 20));
 }
 
 }  // namespace
 
 wxString errorcaption()
 {
-    return "Error";
+    return _("Error");
 }
 
 wxString datacaption()
 {
-    return "Data";
+    return _("Data");
 }
 
 wxString datatypescaption()
 {
-    return "Data types";
+    return _("Data types");
 }
 
 wxString aboutcaption()
 {
-    return "About";
+    return _("About");
 }
 
 wxString nofilechosen()
 {
-    return "Error";
+    return _("Error");
 }
 
 wxString refused(const wxString& path, std::uint32_t line, const wxString& problem)
 {
-    return wxString::Format("%s, line %u:\n%s.\n\nNothing was read from this file.", path, line, problem);
+    return wxString::Format(_("%s, line %u:\n%s.\n\nNothing was read from this file."), path, line, problem);
 }
 
 wxString scripterror(const wxString& path, const ScriptError& error)
 {
-    return wxString::Format("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. %s", path,
-                            error.line, fromnarrow(error.message), listedafternext);
+    return wxString::Format(_("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. %s"), path,
+                            error.line, fromnarrow(error.message), wxGetTranslation(listedafternext));
 }
 
 wxString outofmemory(const wxString& path)
 {
-    return wxString::Format("%s:\nThere is not enough memory to open this file.\n\n"
-                            "The variables defined before the statement that needed more were kept. %s",
-                            path, listedafternext);
+    return wxString::Format(_("%s:\nThere is not enough memory to open this file.\n\n"
+                              "The variables defined before the statement that needed more were kept. %s"),
+                            path, wxGetTranslation(listedafternext));
 }
 
 wxString cancelledwhilereading(const wxString& path)
 {
-    return wxString::Format("%s:\nOpening was cancelled while the file was read.\n\nNothing was read from this file.",
-                            path);
+    return wxString::Format(
+        _("%s:\nOpening was cancelled while the file was read.\n\nNothing was read from this file."), path);
 }
 
 wxString cancelledafter(const wxString& path, std::uint32_t line)
 {
-    return wxString::Format("%s:\nOpening was cancelled after the statement that ends on line %u.\n\n"
-                            "The variables defined up to there were kept. %s",
-                            path, line, listedafternext);
+    return wxString::Format(_("%s:\nOpening was cancelled after the statement that ends on line %u.\n\n"
+                              "The variables defined up to there were kept. %s"),
+                            path, line, wxGetTranslation(listedafternext));
 }
 
 wxString unexpected(const wxString& path, const wxString& what)
 {
-    return path + ":\n" + what;
+    return wxString::Format(_("%s:\n%s"), path, what);
 }
 
 wxString toolittlememorytolist()
 {
-    return "There is not enough memory to list every variable. "
-           "The list shows the first ones; the others are listed after the next file that opens.";
+    return _("There is not enough memory to list every variable. "
+             "The list shows the first ones; the others are listed after the next file that opens.");
 }
 
 wxString data(const wxString& name, const wxString& value, const wxString& type)
 {
-    return "Name: " + name + "\nValue: " + value + "\nType: " + type;
+    // TRANSLATORS: the Data box; the type is one of the language's six type
+    // words, which stay as they are.
+    return wxString::Format(_("Name: %s\nValue: %s\nType: %s"), name, value, type);
+}
+
+wxString charactersinall(std::size_t count)
+{
+    return wxString::Format(wxPLURAL(" (%zu character in all)", " (%zu characters in all)", pluralcount(count)), count);
 }
 
 wxString datatypes()
 {
+    // The language's own words: the same in every language.
     return "TYPES     ---  ID\n"
            "INTEGER   ---  1\n"
            "BOOLEAN   ---  2\n"
@@ -103,199 +121,212 @@ wxString datatypes()
 
 wxString about()
 {
-    return "quorlview " QUORLVIEW_VERSION ", a viewer for quorlscript files.\n\n"
-           "This reads out a quorlscript file and returns all variables names in a list.\n"
-           "Double-clicking a variable name displays the name, content, and type of a variable.";
+    return wxString::Format(_("quorlview %s, a viewer for quorlscript files.\n\n"
+                              "This reads out a quorlscript file and returns all variables names in a list.\n"
+                              "Double-clicking a variable name displays the name, content, and type of a variable."),
+                            QUORLVIEW_VERSION);
 }
 
 wxString openingcaption()
 {
-    return "Opening";
+    return _("Opening");
 }
 
 wxString reading()
 {
-    return "Reading the file";
+    return _("Reading the file");
 }
 
 wxString evaluating(std::size_t done, std::size_t total)
 {
-    return "Evaluating: " + megabytes(done) + " of " + megabytes(total);
+    return wxString::Format(_("Evaluating: %s of %s"), megabytes(done), megabytes(total));
 }
 
 wxString listing(std::size_t listed, std::size_t count)
 {
-    return wxString::Format("Listing the names: %zu of %zu", listed, count);
+    return wxString::Format(
+        wxPLURAL("Listing the names: %zu of %zu", "Listing the names: %zu of %zu", pluralcount(count)), listed, count);
 }
 
 wxString noselection()
 {
-    return "No variable is selected.";
+    return _("No variable is selected.");
 }
 
 wxString namelabel()
 {
-    return "Name:";
+    return _("Name:");
 }
 
 wxString typelabel()
 {
-    return "Type:";
+    return _("Type:");
 }
 
 wxString valuelabel()
 {
-    return "Value:";
+    return _("Value:");
 }
 
 wxString definedlabel()
 {
-    return "Defined in:";
+    return _("Defined in:");
 }
 
 wxString changedfrom(const wxString& value, const wxString& type)
 {
-    return wxString::Format("Changed by the last reload: was %s, %s", value, type);
+    return wxString::Format(_("Changed by the last reload: was %s, %s"), value, type);
 }
 
 wxString newsincelastload()
 {
-    return "New since the last load";
+    return _("New since the last load");
 }
 
 wxString definedat(const wxString& path, std::uint32_t line)
 {
-    return wxString::Format("%s, line %u", path, line);
+    return wxString::Format(_("%s, line %u"), path, line);
 }
 
 wxString definedunknown()
 {
-    return "Not known";
+    return _("Not known");
 }
 
 wxString fromreference(const wxString& name)
 {
-    return "from $" + name;
+    // TRANSLATORS: the pane's link to the variable a value was taken from;
+    // "$name" is how the language writes it.
+    return wxString::Format(_("from $%s"), name);
 }
 
 wxString openineditor()
 {
-    return "Open in Editor";
+    return _("Open in Editor");
 }
 
 wxString editorfailed(const wxString& command, const wxString& why)
 {
-    return wxString::Format("The editor could not be started:\n%s\n\n%s", command, why);
+    return wxString::Format(_("The editor could not be started:\n%s\n\n%s"), command, why);
 }
 
 wxString linenotpassed(const wxString& path, std::uint32_t line)
 {
-    return wxString::Format("%s opened in the editor; it could not be told to go to line %u", path, line);
+    return wxString::Format(_("%s opened in the editor; it could not be told to go to line %u"), path, line);
 }
 
 wxString cannotopenineditor(const wxString& path)
 {
-    return path + " no longer exists: it cannot be opened in an editor";
+    return wxString::Format(_("%s no longer exists: it cannot be opened in an editor"), path);
 }
 
 wxString preferencescaption()
 {
-    return "Preferences";
+    return _("Preferences");
 }
 
 wxString editorcommandprompt()
 {
-    return "Editor command, with {file} and {line} where the file and the line go\n"
-           "(for example: gvim --remote-silent +{line} {file}).\n"
-           "Leave it empty to use the desktop's default text editor.";
+    return _("Editor command, with {file} and {line} where the file and the line go\n"
+             "(for example: gvim --remote-silent +{line} {file}).\n"
+             "Leave it empty to use the desktop's default text editor.");
 }
 
 wxString nofile()
 {
-    return "No file";
+    return _("No file");
 }
 
 wxString opened(const wxString& path, const wxString& settingsproblem)
 {
-    return settingsproblem.empty() ? path : path + ". " + settingsproblem;
+    return settingsproblem.empty() ? path : wxString::Format(_("%s. %s"), path, settingsproblem);
 }
 
 wxString gonefromrecent(const wxString& path)
 {
-    return path + " no longer exists: removed from the recent files";
+    return wxString::Format(_("%s no longer exists: removed from the recent files"), path);
 }
 
 wxString reloaded(const wxString& status, std::size_t changed, std::size_t added, std::size_t removed)
 {
     if (changed + added + removed == 0)
-        return status + " (reloaded: no change)";
-    return wxString::Format("%s (reloaded: %zu changed, %zu added, %zu removed)", status, changed, added, removed);
+        return wxString::Format(_("%s (reloaded: no change)"), status);
+    // TRANSLATORS: the three counts of a reload, put together in the
+    // message after them.
+    const wxString changes = wxString::Format(wxPLURAL("%zu changed", "%zu changed", pluralcount(changed)), changed);
+    const wxString additions = wxString::Format(wxPLURAL("%zu added", "%zu added", pluralcount(added)), added);
+    const wxString removals = wxString::Format(wxPLURAL("%zu removed", "%zu removed", pluralcount(removed)), removed);
+    // TRANSLATORS: the status line after a reload: the path, then the
+    // counts of what changed, what was added and what was removed.
+    return wxString::Format(_("%s (reloaded: %s, %s, %s)"), status, changes, additions, removals);
 }
 
 wxString nochangetogoto()
 {
-    return "The last reload changed or added no variable";
+    return _("The last reload changed or added no variable");
 }
 
 wxString nochangeshown()
 {
-    return "No variable the last reload changed or added is shown";
+    return _("No variable the last reload changed or added is shown");
 }
 
 wxString shownof(std::size_t shown, std::size_t listed, const wxString& status)
 {
-    const wxString count = wxString::Format("%zu of %zu shown", shown, listed);
+    // TRANSLATORS: how many variables the filtered list shows, of how many.
+    const wxString count =
+        wxString::Format(wxPLURAL("%zu of %zu shown", "%zu of %zu shown", pluralcount(listed)), shown, listed);
     return status.empty() ? count : count + wxString::FromUTF8(" \xc2\xb7 ") + status;
 }
 
 wxString changescaption()
 {
-    return "Changes of the last reload";
+    return _("Changes of the last reload");
 }
 
 wxString changedword()
 {
-    return "changed";
+    return _("changed");
 }
 
 wxString addedword()
 {
-    return "added";
+    return _("added");
 }
 
 wxString removedword()
 {
-    return "removed";
+    return _("removed");
 }
 
 wxString nomatch()
 {
-    return "No match";
+    return _("No match");
 }
 
 wxString wrappedtotop()
 {
-    return "Wrapped to the top";
+    return _("Wrapped to the top");
 }
 
 wxString wrappedtobottom()
 {
-    return "Wrapped to the bottom";
+    return _("Wrapped to the bottom");
 }
 
 wxString settingskeptaside(const wxString& why, const wxString& kept)
 {
-    return wxString::Format("The settings could not be read (%s): the file was kept as %s.", why, kept);
+    return wxString::Format(_("The settings could not be read (%s): the file was kept as %s."), why, kept);
 }
 
 wxString settingsleftasthey(const wxString& path, const wxString& why)
 {
-    return wxString::Format("The settings in %s could not be read (%s); they are left as they are.", path, why);
+    return wxString::Format(_("The settings in %s could not be read (%s); they are left as they are."), path, why);
 }
 
 wxString settingsnotsaved(const wxString& path, const wxString& why)
 {
-    return wxString::Format("The settings could not be saved in %s (%s).", path, why);
+    return wxString::Format(_("The settings could not be saved in %s (%s)."), path, why);
 }
 
 }  // namespace messages

@@ -28,6 +28,8 @@ wxString cancelledafter(const wxString& path, std::uint32_t line);
 wxString unexpected(const wxString& path, const wxString& what);
 wxString toolittlememorytolist();
 wxString data(const wxString& name, const wxString& value, const wxString& type);
+// After the beginning of a text too long for a box.
+wxString charactersinall(std::size_t count);
 wxString datatypes();
 wxString about();
 

@@ -61,7 +61,8 @@ void MainFrame::OnOpen(wxCommandEvent&)
     wxString path;
     {
         const StoreGate::Box box(*gate_);
-        wxFileDialog dialog(this, "Open quorlscript file", "", "", "quorlscript file (*.qrl)|*.qrl|All files (*.*)|*",
+        wxFileDialog dialog(this, _("Open quorlscript file"), "", "",
+                            _("quorlscript file (*.qrl)") + "|*.qrl|" + _("All files (*.*)") + "|*",
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() == wxID_OK)
             path = dialog.GetPath();

@@ -15,6 +15,7 @@
 #include "reloadchanges.h"
 #include "settings.h"
 #include "storegate.h"
+#include "translations.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -31,6 +32,10 @@ bool quorlview::OnInit()
     // encoding is ASCII. Only the character type follows the user's
     // environment, so that numbers are read the same everywhere.
     std::setlocale(LC_CTYPE, "");
+    // Messages from the C library and GTK's own (its file chooser) in the
+    // user's language too; numbers stay read as in the "C" locale.
+    std::setlocale(LC_MESSAGES, "");
+    usetranslations();
 
     // main has answered --help, --version and usage errors before the
     // toolkit started; what reaches the parser here is a list of files.
@@ -54,45 +59,46 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     SetInitialSize(wxSize(500, 500));
 
     wxMenu* fileMenu = new wxMenu();
-    fileMenu->Append(ID_OPEN, "&Open\tCTRL-O", "Open a file");
-    fileMenu->Append(ID_RELOAD, "&Reload\tF5", "Open again the files opened since the last Close");
-    fileMenu->AppendCheckItem(ID_RELOADONCHANGE, "Reload &When Files Change",
-                              "Reload on its own when a file opened since the last Close changes on disk");
+    fileMenu->Append(ID_OPEN, _("&Open") + "\tCTRL-O", _("Open a file"));
+    fileMenu->Append(ID_RELOAD, _("&Reload") + "\tF5", _("Open again the files opened since the last Close"));
+    fileMenu->AppendCheckItem(ID_RELOADONCHANGE, _("Reload &When Files Change"),
+                              _("Reload on its own when a file opened since the last Close changes on disk"));
     wxMenu* recentMenu = new wxMenu();
-    fileMenu->AppendSubMenu(recentMenu, "Open &Recent", "Open a file opened before");
-    fileMenu->Append(ID_CLOSE, "&Close", "Close a file");
+    fileMenu->AppendSubMenu(recentMenu, _("Open &Recent"), _("Open a file opened before"));
+    fileMenu->Append(ID_CLOSE, _("&Close"), _("Close a file"));
     fileMenu->AppendSeparator();
-    fileMenu->Append(ID_EXIT, "&Exit\tALT-F4", "Exit the program");
+    fileMenu->Append(ID_EXIT, _("&Exit") + "\tALT-F4", _("Exit the program"));
 
     wxMenu* editMenu = new wxMenu();
-    editMenu->Append(wxID_COPY, "&Copy\tCTRL-C", "Copy the selected variable's value");
-    editMenu->Append(ID_COPYNAME, "Copy &Name\tCTRL-SHIFT-C", "Copy the selected variable's name");
+    editMenu->Append(wxID_COPY, _("&Copy") + "\tCTRL-C", _("Copy the selected variable's value"));
+    editMenu->Append(ID_COPYNAME, _("Copy &Name") + "\tCTRL-SHIFT-C", _("Copy the selected variable's name"));
     editMenu->AppendSeparator();
-    editMenu->Append(ID_FIND, "&Find\tCTRL-F", "Find a variable by its name or value");
-    editMenu->Append(ID_FINDNEXT, "Find Ne&xt\tF3", "Find the next match");
-    editMenu->Append(ID_FINDPREVIOUS, "Find Pre&vious\tSHIFT-F3", "Find the previous match");
+    editMenu->Append(ID_FIND, _("&Find") + "\tCTRL-F", _("Find a variable by its name or value"));
+    editMenu->Append(ID_FINDNEXT, _("Find Ne&xt") + "\tF3", _("Find the next match"));
+    editMenu->Append(ID_FINDPREVIOUS, _("Find Pre&vious") + "\tSHIFT-F3", _("Find the previous match"));
     editMenu->AppendSeparator();
-    editMenu->Append(ID_NEXTCHANGE, "Next C&hange\tF8", "Select the next variable the last reload changed or added");
-    editMenu->Append(ID_PREVIOUSCHANGE, "Previous Chan&ge\tSHIFT-F8",
-                     "Select the previous variable the last reload changed or added");
+    editMenu->Append(ID_NEXTCHANGE, _("Next C&hange") + "\tF8",
+                     _("Select the next variable the last reload changed or added"));
+    editMenu->Append(ID_PREVIOUSCHANGE, _("Previous Chan&ge") + "\tSHIFT-F8",
+                     _("Select the previous variable the last reload changed or added"));
     editMenu->AppendSeparator();
-    editMenu->Append(ID_OPENINEDITOR, "Open in &Editor\tCTRL-E",
-                     "Open the file that defined the selected variable at its line in a text editor");
-    editMenu->Append(wxID_PREFERENCES, "&Preferences...", "Choose the text editor");
+    editMenu->Append(ID_OPENINEDITOR, _("Open in &Editor") + "\tCTRL-E",
+                     _("Open the file that defined the selected variable at its line in a text editor"));
+    editMenu->Append(wxID_PREFERENCES, _("&Preferences..."), _("Choose the text editor"));
 
     wxMenu* viewMenu = new wxMenu();
-    viewMenu->AppendCheckItem(ID_DETAILSPANE, "&Details Pane", "Show the selected variable beside the list");
-    viewMenu->Append(ID_CHANGES, "&Changes...", "List what the last reload changed, added and removed");
+    viewMenu->AppendCheckItem(ID_DETAILSPANE, _("&Details Pane"), _("Show the selected variable beside the list"));
+    viewMenu->Append(ID_CHANGES, _("&Changes..."), _("List what the last reload changed, added and removed"));
 
     wxMenu* helpMenu = new wxMenu();
-    helpMenu->Append(ID_DATATYPES, "&Data types", "Show data types fo quorlscript");
-    helpMenu->Append(ID_ABOUT, "&About", "About");
+    helpMenu->Append(ID_DATATYPES, _("&Data types"), _("Show data types fo quorlscript"));
+    helpMenu->Append(ID_ABOUT, _("&About"), _("About"));
 
     wxMenuBar* menuBar = new wxMenuBar();
-    menuBar->Append(fileMenu, "&File");
-    menuBar->Append(editMenu, "&Edit");
-    menuBar->Append(viewMenu, "&View");
-    menuBar->Append(helpMenu, "&Help");
+    menuBar->Append(fileMenu, _("&File"));
+    menuBar->Append(editMenu, _("&Edit"));
+    menuBar->Append(viewMenu, _("&View"));
+    menuBar->Append(helpMenu, _("&Help"));
 
     Bind(wxEVT_MENU, &MainFrame::OnOpen, this, ID_OPEN);
     Bind(wxEVT_MENU, &MainFrame::OnClose, this, ID_CLOSE);

@@ -31,8 +31,7 @@ wxString shortened(const wxString& text)
 {
     if (text.length() <= boxtextlimit)
         return text;
-    return text.Left(boxtextlimit) + wxString::FromUTF8("\xe2\x80\xa6") +
-           wxString::Format(" (%zu characters in all)", text.length());
+    return text.Left(boxtextlimit) + wxString::FromUTF8("\xe2\x80\xa6") + messages::charactersinall(text.length());
 }
 
 }  // namespace
@@ -120,10 +119,10 @@ void MainFrame::OnUpdateSelectionItem(wxUpdateUIEvent& event)
 wxMenu* MainFrame::makecontextmenu()
 {
     wxMenu* menu = new wxMenu();
-    menu->Append(ID_SHOW, "&Show", "Show the variable's name, value and type");
-    menu->Append(wxID_COPY, "Copy &Value", "Copy the variable's value");
-    menu->Append(ID_COPYNAME, "Copy &Name", "Copy the variable's name");
-    menu->Append(ID_OPENINEDITOR, "Open in &Editor", "Open the file that defined the variable at its line");
+    menu->Append(ID_SHOW, _("&Show"), _("Show the variable's name, value and type"));
+    menu->Append(wxID_COPY, _("Copy &Value"), _("Copy the variable's value"));
+    menu->Append(ID_COPYNAME, _("Copy &Name"), _("Copy the variable's name"));
+    menu->Append(ID_OPENINEDITOR, _("Open in &Editor"), _("Open the file that defined the variable at its line"));
     return menu;
 }
 

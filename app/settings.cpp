@@ -43,15 +43,15 @@ Reading readbytes(const wxString& path, std::string& bytes, wxString& why)
         return Reading::unreadable;
     }
     if (S_ISDIR(info.st_mode)) {
-        why = "a folder is in its place";
+        why = _("a folder is in its place");
         return Reading::unreadable;
     }
     if (!S_ISREG(info.st_mode)) {
-        why = "it is not a regular file";
+        why = _("it is not a regular file");
         return Reading::unreadable;
     }
     if (static_cast<unsigned long long>(info.st_size) > Settings::largest) {
-        why = wxString::Format("it holds %llu bytes, far more than any settings file",
+        why = wxString::Format(_("it holds %llu bytes, far more than any settings file"),
                                static_cast<unsigned long long>(info.st_size));
         return Reading::notsettings;
     }
@@ -78,7 +78,7 @@ Reading readbytes(const wxString& path, std::string& bytes, wxString& why)
     close(fd);
     bytes.resize(got);
     if (got > Settings::largest) {
-        why = "it grew past the size of any settings file";
+        why = _("it grew past the size of any settings file");
         return Reading::notsettings;
     }
     return Reading::fine;
@@ -187,7 +187,7 @@ void Settings::read()
     Reading reading = readbytes(path, bytes, why);
     if (reading == Reading::fine && !(wellformedutf8(bytes) && settingslines(bytes))) {
         reading = Reading::notsettings;
-        why = "it is not a settings file";
+        why = _("it is not a settings file");
     }
     switch (reading) {
     case Reading::fine:

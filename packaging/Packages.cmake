@@ -36,7 +36,8 @@ set(exact "(= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_VIEWER_PACKAGE_NAME quorlview)
 set(CPACK_DEBIAN_VIEWER_PACKAGE_SECTION utils)
 # They build the file-type and menu databases that open .qrl files with the viewer.
-set(CPACK_DEBIAN_VIEWER_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
+# wx3.2-i18n: the toolkit's own words (Cancel, the command line's usage) translated.
+set(CPACK_DEBIAN_VIEWER_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, wx3.2-i18n")
 set(CPACK_DEBIAN_VIEWER_DESCRIPTION "viewer for quorlscript files
 quorlview lists the variables of a quorlscript file and shows each one's
 name, value and type. qrlcheck evaluates quorlscript files on the command

@@ -9,6 +9,7 @@ rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+catalogs="share/locale/de/LC_MESSAGES/quorlview.mo share/locale/fr/LC_MESSAGES/quorlview.mo"
 editorfiles="share/gtksourceview-4/language-specs/quorlscript.lang share/gtksourceview-5/language-specs/quorlscript.lang
              share/nano/quorlscript.nanorc share/vim/vimfiles/syntax/quorlscript.vim
              share/vim/vimfiles/ftdetect/quorlscript.vim share/vim/vimfiles/compiler/qrlcheck.vim"
@@ -16,17 +17,20 @@ stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
 for file in bin/quorlview bin/qrlcheck share/applications/quorlview.desktop \
             share/mime/packages/quorlview.xml share/icons/hicolor/scalable/apps/quorlview.svg \
-            share/man/man1/quorlview.1.gz share/man/man1/qrlcheck.1.gz $editorfiles; do
+            share/man/man1/quorlview.1.gz share/man/man1/qrlcheck.1.gz $catalogs $editorfiles; do
   [ -f "$stage/$file" ] || fail "not installed: $file"
 done
 desktop-file-validate "$stage/share/applications/quorlview.desktop"
 grep -qx 'StartupWMClass=Quorlview' "$stage/share/applications/quorlview.desktop" || fail "StartupWMClass"
 grep -qx 'MimeType=text/x-quorlscript;' "$stage/share/applications/quorlview.desktop" || fail "MimeType"
 grep -qx 'Exec=quorlview %F' "$stage/share/applications/quorlview.desktop" || fail "Exec takes no files"
+grep -qx 'Comment\[de\]=Die Variablen von quorlscript-Dateien ansehen' "$stage/share/applications/quorlview.desktop" ||
+  fail "the menu entry is not translated"
 metainfo=share/metainfo/io.github.quorlview.quorlview.metainfo.xml
 [ -f "$stage/$metainfo" ] || fail "not installed: $metainfo"
 appstreamcli validate --no-net "$stage/$metainfo" >/dev/null || fail "$metainfo does not validate"
 grep -q '<launchable type="desktop-id">quorlview.desktop</launchable>' "$stage/$metainfo" || fail "launchable"
+grep -q '<summary xml:lang="fr">' "$stage/$metainfo" || fail "the software centre's description is not translated"
 xmllint --noout "$stage/share/mime/packages/quorlview.xml"
 xmllint --noout "$stage/share/icons/hicolor/scalable/apps/quorlview.svg"
 update-mime-database "$stage/share/mime"
@@ -56,7 +60,7 @@ contains() {  # DEB FILE...
 contains "$viewer" ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/share/applications/quorlview.desktop \
   ./usr/share/mime/packages/quorlview.xml ./usr/share/icons/hicolor/scalable/apps/quorlview.svg \
   ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz ./usr/$metainfo \
-  $(printf './usr/%s ' $editorfiles) ./usr/share/doc/quorlview/copyright ./usr/share/doc/quorlview/changelog.gz
+  $(printf './usr/%s ' $catalogs $editorfiles) ./usr/share/doc/quorlview/copyright ./usr/share/doc/quorlview/changelog.gz
 contains "$library" "$libdir/libquorlscript.so.$major" "$libdir/libquorlscript.so.$version" \
   "./usr/share/doc/libquorlscript$major/copyright" "./usr/share/doc/libquorlscript$major/changelog.gz"
 contains "$development" "$libdir/libquorlscript.so" ./usr/include/quorlscript/quorlscript.h \
