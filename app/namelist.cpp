@@ -1,7 +1,6 @@
 #include "namelist.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -311,18 +310,17 @@ void ListRows::showall()
 void ListRows::replacestore(GtkListStore* store, RowMap map)
 {
     const int selected = list_->GetSelection();
-    const std::optional<std::size_t> entry =
-        selected == wxNOT_FOUND ? std::nullopt
-                                : std::optional<std::size_t>(map_.entry(static_cast<std::size_t>(selected)));
-    if (entry)
+    const bool reselect = selected != wxNOT_FOUND;
+    const std::size_t entry = reselect ? map_.entry(static_cast<std::size_t>(selected)) : 0;
+    if (reselect)
         list_->SetSelection(wxNOT_FOUND);
     list_->m_liststore = store;
     gtk_tree_view_set_model(list_->m_treeview, GTK_TREE_MODEL(store));
     g_object_unref(store);
     map_ = std::move(map);
-    if (!entry)
+    if (!reselect)
         return;
-    const long shown = row(*entry);
+    const long shown = row(entry);
     if (shown >= 0) {
         list_->SetSelection(static_cast<int>(shown));
         list_->EnsureVisible(static_cast<int>(shown));

@@ -212,7 +212,8 @@ TEST(QrlcheckMemory, RunningOutIsReportedAndKeepsWhatWasDefined)
     std::istringstream printed(run.out.substr(earlier.size()));
     int count = 0;
     for (std::string line; std::getline(printed, line); ++count)
-        ASSERT_EQ(line, "v" + std::to_string(count) + " INTEGER " + std::to_string(count));
+        ASSERT_EQ(line,
+                  std::string("v").append(std::to_string(count)).append(" INTEGER ").append(std::to_string(count)));
     EXPECT_LT(count, variables);
 }
 
