@@ -52,8 +52,8 @@ void MatchFilter::slice(wxTimerEvent&)
         next_ = end;
     constexpr std::size_t between = 1024;  // entries looked at between looks at the clock
     while (next_ < end) {
-        const std::size_t stop = std::min(end, next_ + between);
-        for (; next_ < stop; ++next_) {
+        const std::size_t upto = std::min(end, next_ + between);
+        for (; next_ < upto; ++next_) {
             if (entrymatches(next_, *sought_, options_))
                 rows_.add(*part_, static_cast<std::uint32_t>(next_));
         }
