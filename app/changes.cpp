@@ -134,5 +134,5 @@ void MainFrame::OnChanges(wxCommandEvent&)
             chosen = dialog.chosen();
     }
     if (chosen)
-        selectentry(all[*chosen].entry);
+        selectasked(all[*chosen].entry);
 }

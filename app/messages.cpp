@@ -271,6 +271,11 @@ wxString nochangeshown()
     return _("No variable the last reload changed or added is shown");
 }
 
+wxString hiddenbyfilter(const wxString& name)
+{
+    return wxString::Format(_("%s is not shown: it does not match the find bar's text"), name);
+}
+
 wxString shownof(std::size_t shown, std::size_t listed, const wxString& status)
 {
     // TRANSLATORS: how many variables the filtered list shows, of how many.

@@ -66,6 +66,7 @@ wxString gonefromrecent(const wxString& path);
 wxString reloaded(const wxString& status, std::size_t changed, std::size_t added, std::size_t removed);
 wxString nochangetogoto();
 wxString nochangeshown();
+wxString hiddenbyfilter(const wxString& name);
 // Before the status line while the list shows only what matches.
 wxString shownof(std::size_t shown, std::size_t listed, const wxString& status);
 

@@ -169,7 +169,10 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     });
     DetailsPane::Actions actions;
     actions.valuetext = [this](std::size_t entry) { return valuetext(entry); };
-    actions.select = [this](const std::string& name) { selectname(name); };
+    actions.select = [this](const std::string& name) {
+        if (const std::optional<std::size_t> entry = entrynamed(name))
+            selectasked(*entry);
+    };
     actions.changetext = [this](std::size_t entry) { return changetext(entry); };
     actions.openineditor = [this] {
         wxCommandEvent event(wxEVT_MENU, ID_OPENINEDITOR);

@@ -157,6 +157,10 @@ private:
     void selectentry(std::size_t entry);
     // Selects the variable so named (the engine's bytes), when it is defined.
     void selectname(const std::string& name);
+    static std::optional<std::size_t> entrynamed(const std::string& name);
+    // Selects store entry as the user asked to (a link, View > Changes):
+    // when the list does not show it, the status line says why.
+    void selectasked(std::size_t entry);
     // What the last reload changed of store entry, as the pane says it.
     wxString changetext(std::size_t entry) const;
     // The list shows what the find bar asks: every name, or only those that

@@ -67,10 +67,26 @@ void MainFrame::selectentry(std::size_t entry)
 
 void MainFrame::selectname(const std::string& name)
 {
+    if (const std::optional<std::size_t> entry = entrynamed(name))
+        selectentry(*entry);
+}
+
+std::optional<std::size_t> MainFrame::entrynamed(const std::string& name)
+{
     const std::vector<std::string>& names = quorlscript::stack()->names;
     const auto found = std::find(names.begin(), names.end(), name);
-    if (found != names.end())
-        selectentry(static_cast<std::size_t>(found - names.begin()));
+    if (found == names.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - names.begin());
+}
+
+void MainFrame::selectasked(std::size_t entry)
+{
+    if (rows_->row(entry) < 0 && entry < quorlscript::stack()->names.size()) {
+        SetStatusText(messages::hiddenbyfilter(fromnarrow(quorlscript::stack()->names[entry])), 0);
+        return;
+    }
+    selectentry(entry);
 }
 
 wxString MainFrame::valuetext(std::size_t entry) const

@@ -5,6 +5,8 @@
 
 #include "checkboxclick.h"
 
+#include <wx/hyperlink.h>
+
 namespace {
 
 class Filter : public Window {
@@ -96,6 +98,17 @@ TEST_F(Filter, ShowsOnlyTheMatchesAndActsOnTheSelectedRowsVariable)
         EXPECT_EQ(selectedname(), kept);
         EXPECT_FALSE(status().Contains("shown")) << status();
     }
+
+    // The pane's link to a name the filter hides says why nothing is selected.
+    frame->listBox->SetStringSelection("backup");
+    showonly("backup");
+    ASSERT_EQ(selectedname(), "backup");
+    DetailsPane* pane = frame->detailsPane;
+    ASSERT_TRUE(pane->reference()->IsShown());
+    wxHyperlinkEvent follow(pane->reference(), pane->reference()->GetId(), "");
+    pane->reference()->ProcessWindowEvent(follow);
+    EXPECT_EQ(selectedname(), "backup");
+    EXPECT_EQ(status(), "port is not shown: it does not match the find bar's text");
 }
 
 // The filter holds across a reload (a changed name still matches, a new one
