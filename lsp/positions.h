@@ -1,0 +1,18 @@
+// Positions in a document as the protocol counts them: a line and a
+// character, the character counted in UTF-16 code units unless the client
+// and the server agreed on UTF-8 bytes. Documents are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+enum class PositionEncoding { utf16, utf8 };
+
+// The byte offset of (line, character) in text; a line past the end gives
+// the end of the text, a character past the end of its line the line's end
+// (as the protocol asks), and a character inside a code point the point's
+// start.
+std::size_t byteoffset(std::string_view text, std::size_t line, std::size_t character, PositionEncoding encoding);
+
+// How many characters (in the encoding) the line has, without its line break.
+std::size_t linelength(std::string_view text, std::size_t line, PositionEncoding encoding);

@@ -1,0 +1,236 @@
+#include "server.h"
+
+#include "quorlscript.h"
+#include "scriptrun.h"
+
+#include <exception>
+#include <new>
+#include <utility>
+
+namespace {
+
+using json = nlohmann::json;
+
+// JSON-RPC's and the protocol's error codes.
+enum ErrorCode {
+    parseerror = -32700,
+    invalidrequest = -32600,
+    methodnotfound = -32601,
+    invalidparams = -32602,
+    servernotinitialized = -32002,
+};
+
+const json* member(const json& object, const char* name)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
+std::string stringmember(const json& object, const char* name)
+{
+    const json* value = member(object, name);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+std::size_t countmember(const json& object, const char* name)
+{
+    const json* value = member(object, name);
+    return value && value->is_number_unsigned() ? value->get<std::size_t>() : 0;
+}
+
+}  // namespace
+
+void Server::handle(const Frame& frame)
+{
+    switch (frame.kind) {
+    case Frame::Kind::message:
+        break;
+    case Frame::Kind::oversized:
+    case Frame::Kind::badheader:
+        fail(nullptr, invalidrequest, frame.problem);
+        return;
+    case Frame::Kind::end:
+        return;
+    }
+    const json message = json::parse(frame.body, nullptr, false);
+    if (message.is_discarded()) {
+        fail(nullptr, parseerror, "the message is not JSON");
+        return;
+    }
+    handlemessage(message);
+}
+
+void Server::handlemessage(const json& message)
+{
+    const json* method = member(message, "method");
+    const json* id = member(message, "id");
+    const bool validid = id && (id->is_number_integer() || id->is_string());
+    if (!method || !method->is_string() || (id && !validid)) {
+        // A response from the client, or something that is no message.
+        if (!member(message, "result") && !member(message, "error"))
+            fail(validid ? *id : json(nullptr), invalidrequest, "not a request or a notification");
+        return;
+    }
+    const json* params = member(message, "params");
+    const json noparams = json::object();
+    if (id)
+        request(*id, method->get<std::string>(), params ? *params : noparams);
+    else
+        notification(method->get<std::string>(), params ? *params : noparams);
+}
+
+void Server::request(const json& id, const std::string& method, const json& params)
+{
+    if (method == "initialize") {
+        if (initialized_) {
+            fail(id, invalidrequest, "initialize came twice");
+            return;
+        }
+        initialized_ = true;
+        respond(id, initialize(params));
+        return;
+    }
+    if (!initialized_) {
+        fail(id, servernotinitialized, "the server is not initialized");
+        return;
+    }
+    if (shutdown_) {
+        fail(id, invalidrequest, "the server is shutting down");
+        return;
+    }
+    if (method == "shutdown") {
+        shutdown_ = true;
+        respond(id, nullptr);
+        return;
+    }
+    fail(id, methodnotfound, "unknown method: " + method);
+}
+
+void Server::notification(const std::string& method, const json& params)
+{
+    if (method == "exit") {
+        exitstatus_ = shutdown_ ? 0 : 1;
+        return;
+    }
+    if (!initialized_ || shutdown_)
+        return;
+    if (method == "textDocument/didOpen") {
+        const json* document = member(params, "textDocument");
+        const std::string uri = document ? stringmember(*document, "uri") : std::string();
+        if (!uri.empty()) {
+            documents_[uri] = stringmember(*document, "text");
+            changed_[uri] = true;
+        }
+    } else if (method == "textDocument/didChange") {
+        change(params);
+    } else if (method == "textDocument/didClose") {
+        const json* document = member(params, "textDocument");
+        const std::string uri = document ? stringmember(*document, "uri") : std::string();
+        if (documents_.erase(uri) > 0) {
+            changed_.erase(uri);
+            send({{"jsonrpc", "2.0"},
+                  {"method", "textDocument/publishDiagnostics"},
+                  {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
+        }
+    }
+    // Other notifications ("initialized", "$/cancelRequest", ...) need nothing.
+}
+
+json Server::initialize(const json& params)
+{
+    const json* general = member(params, "capabilities");
+    general = general ? member(*general, "general") : nullptr;
+    const json* encodings = general ? member(*general, "positionEncodings") : nullptr;
+    if (encodings && encodings->is_array())
+        for (const json& offered : *encodings)
+            if (offered == "utf-8")
+                encoding_ = PositionEncoding::utf8;
+    return {{"capabilities",
+             {{"positionEncoding", encoding_ == PositionEncoding::utf8 ? "utf-8" : "utf-16"},
+              {"textDocumentSync", {{"openClose", true}, {"change", 2}}}}},
+            {"serverInfo", {{"name", "quorlscript-language-server"}}}};
+}
+
+// Whole texts and ranges, in order, as the client sends them.
+void Server::change(const json& params)
+{
+    const json* document = member(params, "textDocument");
+    const std::string uri = document ? stringmember(*document, "uri") : std::string();
+    const auto found = documents_.find(uri);
+    const json* changes = member(params, "contentChanges");
+    if (found == documents_.end() || !changes || !changes->is_array())
+        return;
+    std::string& text = found->second;
+    for (const json& change : *changes) {
+        const json* range = member(change, "range");
+        const std::string replacement = stringmember(change, "text");
+        if (!range) {
+            text = replacement;
+            continue;
+        }
+        const json* start = member(*range, "start");
+        const json* end = member(*range, "end");
+        if (!start || !end)
+            continue;
+        const std::size_t from =
+            byteoffset(text, countmember(*start, "line"), countmember(*start, "character"), encoding_);
+        const std::size_t to =
+            std::max(from, byteoffset(text, countmember(*end, "line"), countmember(*end, "character"), encoding_));
+        text.replace(from, to - from, replacement);
+    }
+    changed_[uri] = true;
+}
+
+void Server::publishchanged()
+{
+    for (const auto& [uri, changed] : changed_) {
+        const auto found = documents_.find(uri);
+        if (!changed || found == documents_.end())
+            continue;
+        send({{"jsonrpc", "2.0"},
+              {"method", "textDocument/publishDiagnostics"},
+              {"params", {{"uri", uri}, {"diagnostics", diagnostics(found->second)}}}});
+    }
+    changed_.clear();
+}
+
+// The error that ends evaluation, on the line qrlcheck names, with its words.
+json Server::diagnostics(const std::string& text)
+{
+    quorlscript::clear();
+    ScriptOutcome run;
+    try {
+        run = evaluatescript(text, {}, std::string());
+    } catch (const std::bad_alloc&) {
+        run.ending = ScriptOutcome::Ending::outofmemory;
+    }
+    quorlscript::clear();
+    std::string message;
+    if (run.ending == ScriptOutcome::Ending::failed)
+        message = run.error->message;
+    else if (run.ending == ScriptOutcome::Ending::outofmemory)
+        message = "not enough memory to evaluate this file";
+    else
+        return json::array();
+    const std::size_t line = run.line > 0 ? run.line - 1 : 0;
+    const json range = {{"start", {{"line", line}, {"character", 0}}},
+                        {"end", {{"line", line}, {"character", linelength(text, line, encoding_)}}}};
+    return json::array({{{"range", range}, {"severity", 1}, {"source", "quorlscript"}, {"message", message}}});
+}
+
+void Server::send(const json& message)
+{
+    writeframe(out_, message.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void Server::respond(const json& id, const json& result)
+{
+    send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+}
+
+void Server::fail(const json& id, int code, const std::string& message)
+{
+    send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+}
