@@ -67,8 +67,10 @@ std::vector<std::string> wantedlanguages(const Environment& environment)
 
 void usetranslations()
 {
-    if (wxTranslations::Get())
+    static bool chosen = false;
+    if (chosen)
         return;
+    chosen = true;
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
