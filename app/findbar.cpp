@@ -95,10 +95,15 @@ void FindBar::close()
     tellshownchanged();
 }
 
+FindOptions FindBar::options() const
+{
+    return FindOptions{values_->GetValue(), matchcase_->GetValue()};
+}
+
 ShownNames FindBar::shown() const
 {
     ShownNames names;
-    names.options = FindOptions{values_->GetValue(), matchcase_->GetValue()};
+    names.options = options();
     names.onlymatches = IsShown() && onlymatches_->GetValue() && !field_->IsEmpty();
     std::string text;
     std::uint32_t line = 0;
@@ -131,8 +136,7 @@ void FindBar::search(long from, Direction direction)
     std::uint32_t line = 0;
     bool wrapped = false;
     const long row = tonarrow(field_->GetValue(), text, line)
-                         ? findentry(text, from, direction, FindOptions{values_->GetValue(), matchcase_->GetValue()},
-                                     list_->GetCount(), rows_.map(), wrapped)
+                         ? findentry(text, from, direction, options(), list_->GetCount(), rows_.map(), wrapped)
                          : -1;
     if (row < 0) {
         note_->SetLabel(field_->IsEmpty() ? wxString() : messages::nomatch());

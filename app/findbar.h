@@ -70,6 +70,8 @@ private:
     void search(long from, Direction direction);
     void OnKeyDown(wxKeyEvent& event);
     void tellshownchanged();
+    // The check boxes' rule for what matches.
+    FindOptions options() const;
 
     const ListRows& rows_;
     wxListBox* list_;

@@ -283,11 +283,6 @@ void ListRows::add(Part& part, std::uint32_t entry) const
     part.entries.push_back(entry);
 }
 
-std::size_t ListRows::size(const Part& part) const
-{
-    return part.entries.size();
-}
-
 void ListRows::show(PartHeld part)
 {
     if (!all_) {

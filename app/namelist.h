@@ -74,7 +74,6 @@ public:
     PartHeld startpart() const;
     // Adds the row of entry, which comes after every entry added before.
     void add(Part& part, std::uint32_t entry) const;
-    std::size_t size(const Part& part) const;
 
     // Shows only the part, or every name. The selected entry stays selected
     // when it is shown.

@@ -17,8 +17,6 @@ public:
     // Only these entries, ascending.
     explicit RowMap(std::vector<std::uint32_t> entries) : all_(false), entries_(std::move(entries)) {}
 
-    bool all() const { return all_; }
-
     // The entry that row shows; the row is one the list holds.
     std::size_t entry(std::size_t row) const { return all_ ? row : entries_[row]; }
 

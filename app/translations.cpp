@@ -71,6 +71,10 @@ void usetranslations()
     if (chosen)
         return;
     chosen = true;
+    // Nothing to look for (English, or the C locale): no folder is read.
+    const std::vector<std::string> wanted = wantedlanguages([](const char* name) { return std::getenv(name); });
+    if (wanted.empty())
+        return;
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
@@ -79,7 +83,7 @@ void usetranslations()
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix((above / "share" / "locale").string());
     }
     const wxArrayString available = wxTranslations().GetAvailableTranslations("quorlview");
-    for (const std::string& language : wantedlanguages([](const char* name) { return std::getenv(name); })) {
+    for (const std::string& language : wanted) {
         if (available.Index(language) == wxNOT_FOUND)
             continue;
         auto* translations = new wxTranslations();

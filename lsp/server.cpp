@@ -16,7 +16,6 @@ enum ErrorCode {
     parseerror = -32700,
     invalidrequest = -32600,
     methodnotfound = -32601,
-    invalidparams = -32602,
     servernotinitialized = -32002,
 };
 
