@@ -2,6 +2,7 @@
 
 #include "bytecount.h"
 #include "nameindex.h"
+#include "statementtext.h"
 #include "valuetext.h"
 
 #include <algorithm>
@@ -18,16 +19,12 @@ VariableStack quorlscript::variables;
 
 using quorlscript_detail::countbyte;
 using quorlscript_detail::NameIndex;
+using quorlscript_detail::StatementText;
 
 namespace {
 
 NameIndex nameindex;
 std::uint32_t lastline = 0;
-
-bool iswhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
 
 // The six bytes that strtol skips before a number, whatever the locale.
 bool isnumberspace(char c)
@@ -114,44 +111,9 @@ boost::any convert(std::int32_t type, std::string_view text, std::uint32_t line)
     }
 }
 
-// The first space or "=" from position from on, or npos. (Plain loops here:
-// the library's searches call memchr per byte or per short run.)
-std::size_t namedelimiter(std::string_view s, std::size_t from)
-{
-    for (std::size_t i = from; i < s.size(); ++i)
-        if (s[i] == ' ' || s[i] == '=')
-            return i;
-    return std::string_view::npos;
-}
-
-std::size_t atsign(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size() && i < 9; ++i)
-        if (s[i] == '@')
-            return i;
-    return std::string_view::npos;
-}
-
 bool hasdollar(std::string_view field)
 {
     return std::find(field.begin(), field.end(), '$') != field.end();
-}
-
-std::size_t valuefieldstart(std::string_view s, std::size_t delimiter)
-{
-    std::size_t v = delimiter + 2;
-    while (v < s.size() && iswhite(s[v]))
-        ++v;
-    return v;
-}
-
-// The value field ends with, and includes, its first white-space byte.
-std::string_view valuefield(std::string_view s, std::size_t start)
-{
-    std::size_t end = start;
-    while (end < s.size() && !iswhite(s[end]))
-        ++end;
-    return s.substr(start, std::min(end + 1, s.size()) - start);
 }
 
 // Room for one more element, growing geometrically as push_back would.
@@ -524,37 +486,24 @@ quorlscript::Statement quorlscript::parse(std::string_view s, std::uint32_t line
 {
     Statement parsed;
     parsed.line = line;
-    // One pass over the white space before the statement counts its lines.
-    std::size_t lead = 0;
-    parsed.firstline = before;
-    for (; lead < s.size() && iswhite(s[lead]); ++lead)
-        parsed.firstline += s[lead] == '\n' ? 1 : 0;
-    s.remove_prefix(lead);
-    if (!s.empty() && s[0] == '#') {
+    const StatementText cut = quorlscript_detail::cutstatement(s);
+    parsed.firstline = before + static_cast<std::uint32_t>(countbyte(s.substr(0, cut.lead), '\n'));
+    switch (cut.kind) {
+    case StatementText::Kind::comment:
         parsed.kind = Statement::Kind::comment;
-        return parsed;
+        break;
+    case StatementText::Kind::failed:
+        parsed.kind = Statement::Kind::failed;
+        parsed.error = cut.error;
+        break;
+    case StatementText::Kind::definition:
+        parsed.kind = Statement::Kind::definition;
+        parsed.type = cut.type;
+        parsed.name = cut.name;
+        parsed.field = cut.field;
+        parsed.hash = NameIndex::hash(parsed.name);
+        break;
     }
-    parsed.kind = Statement::Kind::failed;
-    const std::size_t at = atsign(s);
-    if (at == std::string_view::npos) {
-        parsed.error = qrlmessage::invalidcommand;
-        return parsed;
-    }
-    const std::size_t delimiter = namedelimiter(s, at + 1);
-    if (delimiter == std::string_view::npos || delimiter == s.size() - 1) {
-        parsed.error = qrlmessage::invalidvalue;
-        return parsed;
-    }
-    const std::size_t start = valuefieldstart(s, delimiter);
-    if (start == s.size()) {
-        parsed.error = qrlmessage::novalue;
-        return parsed;
-    }
-    parsed.kind = Statement::Kind::definition;
-    parsed.type = s.substr(0, at);
-    parsed.name = s.substr(at + 1, delimiter - at - 1);
-    parsed.field = valuefield(s, start);
-    parsed.hash = NameIndex::hash(parsed.name);
     return parsed;
 }
 

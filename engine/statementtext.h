@@ -1,0 +1,100 @@
+// How the text of one statement (what stands between two ";") divides into a
+// type word, a name and a value field: the one rule the evaluator runs by,
+// shared with what shows a script's statements to a user (the language
+// server's outline). Inside the project only; not installed.
+#pragma once
+
+#include "quorlscript.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace quorlscript_detail {
+
+inline bool iswhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+struct StatementText {
+    enum class Kind { comment, failed, definition };
+    Kind kind = Kind::failed;
+    std::size_t lead = 0;         // white space before its first byte
+    const char* error = nullptr;  // why a failed statement fails, raised when it runs
+    // Views into the statement's text; set for a definition only.
+    std::string_view type, name, field;
+};
+
+// The first space or "=" from position from on, or npos. (Plain loops here:
+// the library's searches call memchr per byte or per short run.)
+inline std::size_t namedelimiter(std::string_view s, std::size_t from)
+{
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (s[i] == ' ' || s[i] == '=')
+            return i;
+    return std::string_view::npos;
+}
+
+inline std::size_t atsign(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size() && i < 9; ++i)
+        if (s[i] == '@')
+            return i;
+    return std::string_view::npos;
+}
+
+// The value field begins two bytes past the name's delimiter, after white space...
+inline std::size_t valuefieldstart(std::string_view s, std::size_t delimiter)
+{
+    std::size_t v = delimiter + 2;
+    while (v < s.size() && iswhite(s[v]))
+        ++v;
+    return v;
+}
+
+// ... and ends with, and includes, its first white-space byte.
+inline std::string_view valuefield(std::string_view s, std::size_t start)
+{
+    std::size_t end = start;
+    while (end < s.size() && !iswhite(s[end]))
+        ++end;
+    return s.substr(start, std::min(end + 1, s.size()) - start);
+}
+
+// Cuts the text of one statement, without its ";". The type word and the
+// name are checked only when it runs.
+inline StatementText cutstatement(std::string_view s)
+{
+    StatementText cut;
+    while (cut.lead < s.size() && iswhite(s[cut.lead]))
+        ++cut.lead;
+    s.remove_prefix(cut.lead);
+    if (!s.empty() && s[0] == '#') {
+        cut.kind = StatementText::Kind::comment;
+        return cut;
+    }
+    cut.kind = StatementText::Kind::failed;
+    const std::size_t at = atsign(s);
+    if (at == std::string_view::npos) {
+        cut.error = qrlmessage::invalidcommand;
+        return cut;
+    }
+    const std::size_t delimiter = namedelimiter(s, at + 1);
+    if (delimiter == std::string_view::npos || delimiter == s.size() - 1) {
+        cut.error = qrlmessage::invalidvalue;
+        return cut;
+    }
+    const std::size_t start = valuefieldstart(s, delimiter);
+    if (start == s.size()) {
+        cut.error = qrlmessage::novalue;
+        return cut;
+    }
+    cut.kind = StatementText::Kind::definition;
+    cut.type = s.substr(0, at);
+    cut.name = s.substr(at + 1, delimiter - at - 1);
+    cut.field = valuefield(s, start);
+    return cut;
+}
+
+}  // namespace quorlscript_detail
