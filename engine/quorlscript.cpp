@@ -77,18 +77,6 @@ std::string unquote(std::string_view text)
     return std::string(text.substr(1, text.size() - 2));
 }
 
-std::int32_t typeid_of(std::string_view word)
-{
-    static constexpr std::pair<std::string_view, std::int32_t> words[] = {
-        {"integer", QRL_INTEGER}, {"boolean", QRL_BOOLEAN}, {"string", QRL_STRING},
-        {"bignum", QRL_BIGNUM},   {"byte", QRL_BYTE},       {"float", QRL_FLOAT},
-    };
-    for (const auto& [text, id] : words)
-        if (word == text)
-            return id;
-    return 0;
-}
-
 boost::any convert(std::int32_t type, std::string_view text, std::uint32_t line)
 {
     switch (type) {
@@ -109,11 +97,6 @@ boost::any convert(std::int32_t type, std::string_view text, std::uint32_t line)
     default:
         return std::string(text);
     }
-}
-
-bool hasdollar(std::string_view field)
-{
-    return std::find(field.begin(), field.end(), '$') != field.end();
 }
 
 // Room for one more element, growing geometrically as push_back would.
@@ -519,13 +502,13 @@ void quorlscript::run(const Statement& statement)
     std::string resolved;
     std::string_view value = statement.field;
     std::size_t referenced = NameIndex::npos;
-    if (hasdollar(statement.field)) {
+    if (quorlscript_detail::isreference(statement.field)) {
         resolved = resolve(statement.field, line, referenced);
         value = resolved;
     }
     if (statement.name.empty())
         throw QRL_EXCEPTION(qrlmessage::novariablename, line);
-    const std::int32_t type = typeid_of(statement.type);
+    const std::int32_t type = quorlscript_detail::typeofword(statement.type);
     if (type == 0)
         throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
     const std::size_t entries = variables.names.size();

@@ -8,13 +8,30 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace quorlscript_detail {
 
 inline bool iswhite(char c)
 {
     return c == ' ' || c == '\t' || c == '\n';
+}
+
+// The six type words and the type IDs they stand for.
+inline constexpr std::pair<std::string_view, std::int32_t> typewords[] = {
+    {"integer", QRL_INTEGER}, {"boolean", QRL_BOOLEAN}, {"string", QRL_STRING},
+    {"bignum", QRL_BIGNUM},   {"byte", QRL_BYTE},       {"float", QRL_FLOAT},
+};
+
+// The type ID a type word stands for, or 0 for a word that is none of the six.
+inline std::int32_t typeofword(std::string_view word)
+{
+    for (const auto& [text, id] : typewords)
+        if (word == text)
+            return id;
+    return 0;
 }
 
 struct StatementText {
@@ -60,6 +77,14 @@ inline std::string_view valuefield(std::string_view s, std::size_t start)
     while (end < s.size() && !iswhite(s[end]))
         ++end;
     return s.substr(start, std::min(end + 1, s.size()) - start);
+}
+
+// Whether a value field is read as a "$" reference: the field without its
+// first byte then names the variable whose value it takes, when one has that
+// name; otherwise the field is that text.
+inline bool isreference(std::string_view field)
+{
+    return field.find('$') != std::string_view::npos;
 }
 
 // Cuts the text of one statement, without its ";". The type word and the

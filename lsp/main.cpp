@@ -31,6 +31,8 @@ int main()
         // already waiting.
         if (std::cin.rdbuf()->in_avail() <= 0)
             server.publishchanged();
+        if (std::cin.rdbuf()->in_avail() <= 0)
+            server.analyseevaluated();
     }
     // The end of input without "exit": what changed is still told.
     server.publishchanged();

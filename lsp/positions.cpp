@@ -1,5 +1,7 @@
 #include "positions.h"
 
+#include <algorithm>
+
 namespace {
 
 // Where line begins, or the text's size when it has fewer lines.
@@ -46,10 +48,12 @@ void measure(unsigned char lead, std::size_t& bytes, std::size_t& units)
 
 }  // namespace
 
-std::size_t byteoffset(std::string_view text, std::size_t line, std::size_t character, PositionEncoding encoding)
+namespace {
+
+// The byte offset of the character-th character of the line [start, end).
+std::size_t offsetinline(std::string_view text, std::size_t start, std::size_t end, std::size_t character,
+                         PositionEncoding encoding)
 {
-    const std::size_t start = linestart(text, line);
-    const std::size_t end = lineend(text, start);
     if (encoding == PositionEncoding::utf8)
         return character >= end - start ? end : start + character;
     std::size_t at = start;
@@ -66,10 +70,9 @@ std::size_t byteoffset(std::string_view text, std::size_t line, std::size_t char
     return end;
 }
 
-std::size_t linelength(std::string_view text, std::size_t line, PositionEncoding encoding)
+// How many characters (in the encoding) the bytes [start, end) hold.
+std::size_t charactersbetween(std::string_view text, std::size_t start, std::size_t end, PositionEncoding encoding)
 {
-    const std::size_t start = linestart(text, line);
-    const std::size_t end = lineend(text, start);
     if (encoding == PositionEncoding::utf8)
         return end - start;
     std::size_t units = 0;
@@ -81,4 +84,41 @@ std::size_t linelength(std::string_view text, std::size_t line, PositionEncoding
         at += bytes < end - at ? bytes : end - at;
     }
     return units;
+}
+
+}  // namespace
+
+std::size_t byteoffset(std::string_view text, std::size_t line, std::size_t character, PositionEncoding encoding)
+{
+    const std::size_t start = linestart(text, line);
+    return offsetinline(text, start, lineend(text, start), character, encoding);
+}
+
+std::size_t linelength(std::string_view text, std::size_t line, PositionEncoding encoding)
+{
+    const std::size_t start = linestart(text, line);
+    return charactersbetween(text, start, lineend(text, start), encoding);
+}
+
+LineIndex::LineIndex(std::string_view text)
+{
+    starts_.push_back(0);
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        starts_.push_back(at + 1);
+}
+
+std::size_t LineIndex::offset(std::string_view text, Position position, PositionEncoding encoding) const
+{
+    if (position.line >= starts_.size())
+        return text.size();
+    const std::size_t start = starts_[position.line];
+    return offsetinline(text, start, lineend(text, start), position.character, encoding);
+}
+
+Position LineIndex::position(std::string_view text, std::size_t offset, PositionEncoding encoding) const
+{
+    offset = std::min(offset, text.size());
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    const auto line = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    return {line, charactersbetween(text, starts_[line], offset, encoding)};
 }

@@ -3,8 +3,7 @@
 #include "quorlscript.h"
 #include "scriptrun.h"
 
-#include <exception>
-#include <new>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -37,6 +36,12 @@ std::size_t countmember(const json& object, const char* name)
 {
     const json* value = member(object, name);
     return value && value->is_number_unsigned() ? value->get<std::size_t>() : 0;
+}
+
+Position positionin(const json& params)
+{
+    const json* at = member(params, "position");
+    return at ? Position{countmember(*at, "line"), countmember(*at, "character")} : Position{};
 }
 
 }  // namespace
@@ -104,7 +109,35 @@ void Server::request(const json& id, const std::string& method, const json& para
         respond(id, nullptr);
         return;
     }
-    fail(id, methodnotfound, "unknown method: " + method);
+    bool known = true;
+    json result = answer(method, params, known);
+    if (known)
+        respond(id, result);
+    else
+        fail(id, methodnotfound, "unknown method: " + method);
+}
+
+json Server::answer(const std::string& method, const json& params, bool& known)
+{
+    using Feature = json (*)(Server&, const AnalysedText&, Position);
+    static const std::map<std::string, Feature> features{
+        {"textDocument/hover", [](Server& server, const AnalysedText& document,
+                                  Position at) { return hover(document, server.keeper_, at, server.markdown_); }},
+        {"textDocument/definition",
+         [](Server&, const AnalysedText& document, Position at) { return definition(document, at); }},
+        {"textDocument/documentSymbol", [](Server& server, const AnalysedText& document,
+                                           Position) { return symbols(document, server.hierarchicalsymbols_); }},
+        {"textDocument/completion", [](Server& server, const AnalysedText& document,
+                                       Position at) { return completion(document, server.keeper_, at); }},
+    };
+    const auto feature = features.find(method);
+    known = feature != features.end();
+    if (!known)
+        return nullptr;
+    const std::optional<AnalysedText> document = analysed(params);
+    if (!document)
+        return nullptr;
+    return feature->second(*this, *document, positionin(params));
 }
 
 void Server::notification(const std::string& method, const json& params)
@@ -119,7 +152,9 @@ void Server::notification(const std::string& method, const json& params)
         const json* document = member(params, "textDocument");
         const std::string uri = document ? stringmember(*document, "uri") : std::string();
         if (!uri.empty()) {
-            documents_[uri] = stringmember(*document, "text");
+            Document& opened = documents_[uri];
+            opened.text = stringmember(*document, "text");
+            newtext(opened);
             changed_[uri] = true;
         }
     } else if (method == "textDocument/didChange") {
@@ -146,9 +181,22 @@ json Server::initialize(const json& params)
         for (const json& offered : *encodings)
             if (offered == "utf-8")
                 encoding_ = PositionEncoding::utf8;
+    const json* textdocument = member(params, "capabilities");
+    textdocument = textdocument ? member(*textdocument, "textDocument") : nullptr;
+    const json* hover = textdocument ? member(*textdocument, "hover") : nullptr;
+    const json* formats = hover ? member(*hover, "contentFormat") : nullptr;
+    markdown_ =
+        formats && formats->is_array() && std::find(formats->begin(), formats->end(), "markdown") != formats->end();
+    const json* symbol = textdocument ? member(*textdocument, "documentSymbol") : nullptr;
+    const json* hierarchical = symbol ? member(*symbol, "hierarchicalDocumentSymbolSupport") : nullptr;
+    hierarchicalsymbols_ = hierarchical && *hierarchical == true;
     return {{"capabilities",
              {{"positionEncoding", encoding_ == PositionEncoding::utf8 ? "utf-8" : "utf-16"},
-              {"textDocumentSync", {{"openClose", true}, {"change", 2}}}}},
+              {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
+              {"hoverProvider", true},
+              {"definitionProvider", true},
+              {"documentSymbolProvider", true},
+              {"completionProvider", {{"triggerCharacters", {"$"}}}}}},
             {"serverInfo", {{"name", "quorlscript-language-server"}}}};
 }
 
@@ -161,7 +209,7 @@ void Server::change(const json& params)
     const json* changes = member(params, "contentChanges");
     if (found == documents_.end() || !changes || !changes->is_array())
         return;
-    std::string& text = found->second;
+    std::string& text = found->second.text;
     for (const json& change : *changes) {
         const json* range = member(change, "range");
         const std::string replacement = stringmember(change, "text");
@@ -179,7 +227,49 @@ void Server::change(const json& params)
             std::max(from, byteoffset(text, countmember(*end, "line"), countmember(*end, "character"), encoding_));
         text.replace(from, to - from, replacement);
     }
+    newtext(found->second);
     changed_[uri] = true;
+}
+
+void Server::newtext(Document& document)
+{
+    document.revision = ++revisions_;
+    document.outcome.reset();
+    document.analysis.reset();
+}
+
+const ScriptOutcome& Server::evaluated(Document& document)
+{
+    if (!document.outcome)
+        document.outcome = keeper_.evaluate(document.revision, document.text);
+    return *document.outcome;
+}
+
+std::optional<AnalysedText> Server::analysed(const json& params)
+{
+    const json* textdocument = member(params, "textDocument");
+    const auto found = documents_.find(textdocument ? stringmember(*textdocument, "uri") : std::string());
+    if (found == documents_.end())
+        return std::nullopt;
+    Document& document = found->second;
+    const ScriptOutcome& outcome = evaluated(document);
+    if (!document.analysis) {
+        auto analysis = std::make_unique<Document::Analysis>(
+            Document::Analysis{makeoutline(document.text), LineIndex(document.text), 0});
+        analysis->ran =
+            keeper_.statementsrun(document.revision, document.text, analysis->outline, analysis->lines, outcome);
+        document.analysis = std::move(analysis);
+    }
+    const Document::Analysis& analysis = *document.analysis;
+    return AnalysedText{found->first,   document.revision, document.text, analysis.outline,
+                        analysis.lines, analysis.ran,      encoding_};
+}
+
+void Server::analyseevaluated()
+{
+    for (auto& [uri, document] : documents_)
+        if (document.outcome && !document.analysis)
+            analysed({{"textDocument", {{"uri", uri}}}});
 }
 
 void Server::publishchanged()
@@ -196,16 +286,10 @@ void Server::publishchanged()
 }
 
 // The error that ends evaluation, on the line qrlcheck names, with its words.
-json Server::diagnostics(const std::string& text)
+json Server::diagnostics(Document& document)
 {
-    quorlscript::clear();
-    ScriptOutcome run;
-    try {
-        run = evaluatescript(text, {}, std::string());
-    } catch (const std::bad_alloc&) {
-        run.ending = ScriptOutcome::Ending::outofmemory;
-    }
-    quorlscript::clear();
+    const ScriptOutcome& run = evaluated(document);
+    const std::string& text = document.text;
     std::string message;
     if (run.ending == ScriptOutcome::Ending::failed)
         message = run.error->message;

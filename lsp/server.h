@@ -3,11 +3,16 @@
 #pragma once
 
 #include "framing.h"
+#include "languagefeatures.h"
+#include "outline.h"
 #include "positions.h"
+#include "storekeeper.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,18 +26,39 @@ public:
     // Evaluates the documents changed since the last call and publishes
     // their diagnostics: a burst of changes is evaluated once.
     void publishchanged();
+    // Readies what hover and the other requests read for the documents
+    // evaluated last, while the client has nothing to ask.
+    void analyseevaluated();
 
     // Whether "exit" came, and the status it asks for: 0 after "shutdown".
     bool ended() const { return exitstatus_.has_value(); }
     int exitstatus() const { return exitstatus_.value_or(1); }
 
 private:
+    // One open document, and what is known of its text, made when first needed.
+    struct Document {
+        std::string text;
+        std::uint64_t revision = 0;  // the server's number for this text
+        std::optional<ScriptOutcome> outcome;
+        struct Analysis {
+            Outline outline;
+            LineIndex lines;
+            std::size_t ran = 0;
+        };
+        std::unique_ptr<Analysis> analysis;
+    };
+
     void handlemessage(const nlohmann::json& message);
     void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
     void notification(const std::string& method, const nlohmann::json& params);
     nlohmann::json initialize(const nlohmann::json& params);
     void change(const nlohmann::json& params);
-    nlohmann::json diagnostics(const std::string& text);
+    nlohmann::json diagnostics(Document& document);
+    void newtext(Document& document);
+    const ScriptOutcome& evaluated(Document& document);
+    // The document a request names, analysed; null when it is not open.
+    std::optional<AnalysedText> analysed(const nlohmann::json& params);
+    nlohmann::json answer(const std::string& method, const nlohmann::json& params, bool& known);
 
     void send(const nlohmann::json& message);
     void respond(const nlohmann::json& id, const nlohmann::json& result);
@@ -43,6 +69,10 @@ private:
     bool shutdown_ = false;
     std::optional<int> exitstatus_;
     PositionEncoding encoding_ = PositionEncoding::utf16;
-    std::map<std::string, std::string> documents_;  // by URI
-    std::map<std::string, bool> changed_;           // URIs to evaluate again
+    bool markdown_ = false;                      // hover may answer in Markdown
+    bool hierarchicalsymbols_ = false;           // symbols may be DocumentSymbol objects
+    std::map<std::string, Document> documents_;  // by URI
+    std::map<std::string, bool> changed_;        // URIs to evaluate again
+    std::uint64_t revisions_ = 0;
+    StoreKeeper keeper_;
 };

@@ -20,9 +20,34 @@ std::string document(const char* name)
     return testing_support::slurp(std::string(DOCUMENTS_DIR "/") + name);
 }
 
-json initialize(int id = 1)
+json initialize(int id = 1, json capabilities = json::object())
 {
-    return {{"jsonrpc", "2.0"}, {"id", id}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}};
+    return {{"jsonrpc", "2.0"}, {"id", id}, {"method", "initialize"}, {"params", {{"capabilities", capabilities}}}};
+}
+
+// What Neovim and most editors offer: Markdown in hover, symbols in a tree.
+const json editorcapabilities = {{"textDocument",
+                                  {{"hover", {{"contentFormat", {"markdown", "plaintext"}}}},
+                                   {"documentSymbol", {{"hierarchicalDocumentSymbolSupport", true}}}}}};
+const json utf8capabilities = {{"general", {{"positionEncodings", {"utf-8", "utf-16"}}}}};
+
+json ask(int id, const char* method, std::size_t line, std::size_t character)
+{
+    return {{"jsonrpc", "2.0"},
+            {"id", id},
+            {"method", method},
+            {"params",
+             {{"textDocument", {{"uri", "file:///d.qrl"}}}, {"position", {{"line", line}, {"character", character}}}}}};
+}
+
+json changed(std::size_t line, std::size_t from, std::size_t to, const std::string& text)
+{
+    const json range = {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}};
+    return {{"jsonrpc", "2.0"},
+            {"method", "textDocument/didChange"},
+            {"params",
+             {{"textDocument", {{"uri", "file:///d.qrl"}, {"version", 2}}},
+              {"contentChanges", {{{"range", range}, {"text", text}}}}}}};
 }
 
 json opened(const std::string& text)
@@ -61,6 +86,21 @@ testing_support::Outcome serve(const std::string& input)
     return run;
 }
 
+void expectanswers(const std::vector<ServerCase>& cases)
+{
+    for (const ServerCase& c : cases) {
+        const testing_support::Outcome run = serve(c.input);
+        std::size_t at = 0;
+        for (const std::string& fragment : c.answer) {
+            const std::size_t found = run.out.find(fragment, at);
+            EXPECT_NE(found, std::string::npos) << c.what << ": no " << fragment << " in " << run.out;
+            if (found != std::string::npos)
+                at = found + fragment.size();
+        }
+        EXPECT_EQ(run.status, c.status) << c.what;
+    }
+}
+
 TEST(LanguageServer, AnswersAsTheProtocolAsks)
 {
     const std::vector<ServerCase> cases{
@@ -96,18 +136,78 @@ TEST(LanguageServer, AnswersAsTheProtocolAsks)
          framed({initialize(), opened("integer@a = 1;\n")}),
          {R"("diagnostics":[])"},
          1},
+        {"two statements on the failing line: the one after the failure is not evaluated",
+         framed({initialize(), opened("integer@a = 1; integer@b = x; integer@c = 3;\n"),
+                 ask(2, "textDocument/hover", 0, 9), ask(3, "textDocument/hover", 0, 39)}),
+         {R"("id":2,"jsonrpc":"2.0","result":{"contents":{"kind":"plaintext","value":"a · INTEGER\n1"})",
+          R"("id":3,"jsonrpc":"2.0","result":{"contents":{"kind":"plaintext","value":"c · INTEGER\nNot evaluated: evaluation stops at the error on line 1."})"},
+         1},
     };
-    for (const ServerCase& c : cases) {
-        const testing_support::Outcome run = serve(c.input);
-        std::size_t at = 0;
-        for (const std::string& fragment : c.answer) {
-            const std::size_t found = run.out.find(fragment, at);
-            EXPECT_NE(found, std::string::npos) << c.what << ": no " << fragment << " in " << run.out;
-            if (found != std::string::npos)
-                at = found + fragment.size();
-        }
-        EXPECT_EQ(run.status, c.status) << c.what;
-    }
+    expectanswers(cases);
+}
+
+// The language features on one document: a variable redefined, references
+// before and after, a character outside ASCII, and an error that ends
+// evaluation before the last statement.
+TEST(LanguageServer, TellsWhereEachValueComesFrom)
+{
+    const std::string references = document("references.qrl");
+    const std::vector<ServerCase> cases{
+        {"hover on a name: its type and its value there, and what it redefines",
+         framed({initialize(1, editorcapabilities), opened(references), ask(2, "textDocument/hover", 3, 9)}),
+         {R"("id":2)", R"(**port** · INTEGER\n```\n8080\n```\n\nRedefines the variable defined on line 2.)",
+          R"("range":{"end":{"character":12,"line":3},"start":{"character":8,"line":3}})"},
+         1},
+        {"hover on a reference: the value it takes there, before the redefinition",
+         framed({initialize(1, editorcapabilities), opened(references), ask(2, "textDocument/hover", 2, 16)}),
+         {R"("id":2)", R"(**$port** · INTEGER\n```\n80\n```\n\nDefined on line 2.)"},
+         1},
+        {"hover past a character outside ASCII, counted in UTF-16",
+         framed({initialize(), opened(references), ask(2, "textDocument/hover", 4, 40)}),
+         {R"("value":"$port · INTEGER\n8080\nDefined on line 4.")",
+          R"("range":{"end":{"character":44,"line":4},"start":{"character":39,"line":4}})"},
+         1},
+        {"the same place counted in UTF-8 bytes, when the client offers them",
+         framed({initialize(1, utf8capabilities), opened(references), ask(2, "textDocument/hover", 4, 42)}),
+         {R"("positionEncoding":"utf-8")", R"("value":"$port · INTEGER\n8080\nDefined on line 4.")",
+          R"("range":{"end":{"character":46,"line":4},"start":{"character":41,"line":4}})"},
+         1},
+        {"after the error: a name is not evaluated, a reference keeps the value defined before the error",
+         framed({initialize(), opened(references), ask(2, "textDocument/hover", 6, 10),
+                 ask(3, "textDocument/hover", 6, 17)}),
+         {R"("value":"after · INTEGER\nNot evaluated: evaluation stops at the error on line 6.")",
+          R"("value":"$port · INTEGER\n8080\nDefined on line 4.")"},
+         1},
+        {"definition of a reference, and of a redefined name",
+         framed({initialize(), opened(references), ask(2, "textDocument/definition", 2, 16),
+                 ask(3, "textDocument/definition", 3, 9)}),
+         {R"("id":2,"jsonrpc":"2.0","result":{"range":{"end":{"character":12,"line":1},"start":{"character":8,"line":1}})",
+          R"("id":3,"jsonrpc":"2.0","result":{"range":{"end":{"character":12,"line":1},"start":{"character":8,"line":1}})"},
+         1},
+        {"symbols: every definition in order, a redefinition said",
+         framed({initialize(1, editorcapabilities), opened(references), ask(2, "textDocument/documentSymbol", 0, 0)}),
+         {R"("detail":"INTEGER","kind":13,"name":"port")", R"("name":"copy")",
+          R"("detail":"INTEGER · redefines line 2","kind":13,"name":"port")", R"("name":"host")", R"("name":"later")",
+          R"("name":"flag")", R"("name":"after")"},
+         1},
+        {"completion after $: the names defined before, with their values there",
+         framed({initialize(), opened(references), ask(2, "textDocument/completion", 2, 16)}),
+         {R"("detail":"INTEGER = 80","documentation":"Defined on line 2.","kind":6,"label":"port")",
+          R"("newText":"port","range":{"end":{"character":16,"line":2},"start":{"character":16,"line":2}})"},
+         1},
+        {"completion at the start of a statement: the type words",
+         framed({initialize(), opened(references), ask(2, "textDocument/completion", 7, 0)}),
+         {R"("label":"integer")", R"("label":"boolean")", R"("label":"string")", R"("label":"bignum")",
+          R"("label":"byte")", R"("label":"float")"},
+         1},
+        {"an incremental change: the diagnostic goes, hover reads the new text",
+         framed({initialize(), opened(references), changed(5, 15, 20, "true"), changed(1, 15, 17, "81"),
+                 ask(2, "textDocument/hover", 2, 16), ask(3, "textDocument/hover", 6, 10)}),
+         {R"("value":"$port · INTEGER\n81\nDefined on line 2.")", R"("value":"after · INTEGER\n8080")",
+          R"("diagnostics":[])"},
+         1},
+    };
+    expectanswers(cases);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// What the server tells about a document at a position: hover, the
+// definition of a name, the document's symbols, completion. Each reads the
+// document's outline, and values through the store's keeper.
+#pragma once
+
+#include "outline.h"
+#include "positions.h"
+#include "storekeeper.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string_view>
+
+// One text of a document, as analysed.
+struct AnalysedText {
+    std::string_view uri;
+    std::uint64_t revision = 0;
+    std::string_view text;
+    const Outline& outline;
+    const LineIndex& lines;
+    std::size_t ran = 0;  // the statements that ran without error
+    PositionEncoding encoding = PositionEncoding::utf16;
+};
+
+// Hover on a statement's name (its type and value) or on a "$" reference
+// (the value it takes there, and where that was defined); null elsewhere.
+nlohmann::json hover(const AnalysedText& document, StoreKeeper& keeper, Position at, bool markdown);
+
+// The definition a "$" reference takes its value from, or the one a
+// redefinition replaces; null elsewhere.
+nlohmann::json definition(const AnalysedText& document, Position at);
+
+// Every definition in the text's order, with its type, as DocumentSymbol
+// objects or, for a client without hierarchical symbols, SymbolInformation.
+nlohmann::json symbols(const AnalysedText& document, bool hierarchical);
+
+// After "$": the names defined before the position, with type and value; at
+// the start of a statement: the six type words.
+nlohmann::json completion(const AnalysedText& document, StoreKeeper& keeper, Position at);

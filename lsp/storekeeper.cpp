@@ -1,0 +1,119 @@
+#include "storekeeper.h"
+
+#include "quorlscript.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// The text of the statements before point, with the last one's ";".
+std::string_view through(std::string_view text, const Outline& outline, std::size_t point)
+{
+    return text.substr(0, point == 0 ? 0 : outline.statements[point - 1].end + 1);
+}
+
+}  // namespace
+
+ScriptOutcome StoreKeeper::evaluate(std::uint64_t revision, std::string_view text)
+{
+    held_ = 0;
+    quorlscript::clear();
+    ScriptOutcome outcome;
+    try {
+        outcome = evaluatescript(std::string(text));
+    } catch (const std::bad_alloc&) {
+        outcome.ending = ScriptOutcome::Ending::outofmemory;
+        outcome.line = quorlscript::errorline();
+    }
+    held_ = revision;
+    return outcome;
+}
+
+bool StoreKeeper::evaluatemore(std::string_view text)
+{
+    try {
+        return evaluatescript(std::string(text)).ending == ScriptOutcome::Ending::finished;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void StoreKeeper::hold(std::uint64_t revision, std::string_view text)
+{
+    if (held_ != revision)
+        evaluate(revision, text);
+}
+
+std::size_t StoreKeeper::statementsrun(std::uint64_t revision, std::string_view text, const Outline& outline,
+                                       const LineIndex& lines, const ScriptOutcome& outcome)
+{
+    if (outcome.ending == ScriptOutcome::Ending::finished)
+        return outline.terminated;
+    // The statements whose ";" stands on the line the error names; comments
+    // never fail.
+    const std::size_t linestart = lines.linestart(outcome.line > 0 ? outcome.line - 1 : 0);
+    const std::size_t nextline = lines.linestart(outcome.line);
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = outline.firstending(linestart); i < outline.terminated && outline.statements[i].end < nextline;
+         ++i)
+        if (outline.statements[i].kind != OutlineStatement::Kind::comment)
+            candidates.push_back(i);
+    if (candidates.empty())
+        return std::min(outline.firstending(linestart), outline.terminated);
+    if (candidates.size() == 1)
+        return candidates.front();
+
+    // Several statements end on that line: evaluating up to each in turn
+    // finds the one that fails. The store then holds what the whole
+    // evaluation left in it.
+    held_ = 0;
+    quorlscript::clear();
+    std::size_t done = through(text, outline, candidates.front()).size();
+    if (!evaluatemore(text.substr(0, done)))
+        return candidates.front();
+    for (const std::size_t candidate : candidates) {
+        const std::size_t upto = outline.statements[candidate].end + 1;
+        if (!evaluatemore(text.substr(done, upto - done))) {
+            held_ = revision;
+            return candidate;
+        }
+        done = upto;
+    }
+    return outline.terminated;
+}
+
+std::vector<std::optional<Value>> StoreKeeper::valuesbefore(std::uint64_t revision, std::string_view text,
+                                                            const Outline& outline, std::size_t ran, std::size_t point,
+                                                            const std::vector<std::size_t>& definitions)
+{
+    // A definition that no later statement that ran redefines gave the store
+    // its value; any other needs the store as it stood at that point.
+    const auto final = [&](std::size_t definition) {
+        const std::size_t next = outline.statements[definition].next;
+        return next == nostatement || next >= ran;
+    };
+    std::vector<std::optional<Value>> values(definitions.size());
+    if (std::all_of(definitions.begin(), definitions.end(),
+                    [&](std::size_t definition) { return definition >= ran || final(definition); })) {
+        hold(revision, text);
+    } else {
+        held_ = 0;
+        quorlscript::clear();
+        if (!evaluatemore(through(text, outline, std::min(point, ran))))
+            return values;
+    }
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const OutlineStatement& definition = outline.statements[definitions[i]];
+        if (definitions[i] >= ran)
+            continue;
+        std::string reference = "$";
+        reference += definition.name;
+        try {
+            values[i] = Value{definition.typeid_, quorlscript::context(std::move(reference), 0)};
+        } catch (...) {
+            // A value the store cannot render stays unknown.
+        }
+    }
+    return values;
+}
