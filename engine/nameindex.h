@@ -27,7 +27,10 @@ public:
         return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
     }
 
-    std::size_t find(std::string_view name, std::uint32_t hash, const std::vector<std::string>& names) const
+    // names[entry] is the name of each entry: the store's names, or any
+    // other array of texts numbered as the index's entries are.
+    template <typename Names>
+    std::size_t find(std::string_view name, std::uint32_t hash, const Names& names) const
     {
         if (!slots_)
             return npos;

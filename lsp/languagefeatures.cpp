@@ -4,6 +4,7 @@
 #include "statementtext.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -18,6 +19,16 @@ constexpr int completionkeyword = 14;
 // How many names completion offers at once; a client asks again as the
 // user types more of the name.
 constexpr std::size_t completionlimit = 200;
+
+// Texts put together by appending (GCC 12 at -O3 warns wrongly about
+// chains of "text" + std::string).
+std::string joined(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
 
 std::size_t offsetin(const AnalysedText& document, std::string_view part)
 {
@@ -58,6 +69,11 @@ std::size_t lineof(const AnalysedText& document, std::size_t statement)
            1;
 }
 
+std::string definedon(const AnalysedText& document, std::size_t statement)
+{
+    return joined({"Defined on line ", std::to_string(lineof(document, statement)), "."});
+}
+
 // Why a statement has no value: it comes after the one that ended
 // evaluation, or has no ";".
 std::string notevaluated(const AnalysedText& document, std::size_t statement)
@@ -68,7 +84,7 @@ std::string notevaluated(const AnalysedText& document, std::size_t statement)
     const std::size_t failed = document.ran;
     const std::size_t line =
         document.lines.position(document.text, document.outline.statements[failed].end, document.encoding).line + 1;
-    return "Not evaluated: evaluation stops at the error on line " + std::to_string(line) + ".";
+    return joined({"Not evaluated: evaluation stops at the error on line ", std::to_string(line), "."});
 }
 
 std::string typename_(std::int32_t type, std::string_view word)
@@ -96,25 +112,25 @@ std::string fenced(const std::string& value)
         longest = std::max(longest, run);
     }
     const std::string fence(std::max<std::size_t>(3, longest + 1), '`');
-    return fence + "\n" + value + "\n" + fence;
+    return joined({fence, "\n", value, "\n", fence});
 }
 
 json hovercontents(const HoverText& hover, bool markdown)
 {
-    std::string text = markdown ? "**" + hover.name + "**" : hover.name;
+    std::string text = markdown ? joined({"**", hover.name, "**"}) : hover.name;
     if (!hover.type.empty())
-        text += " · " + hover.type;
+        text += joined({" · ", hover.type});
     if (hover.value)
-        text += markdown ? "\n" + fenced(*hover.value) : "\n" + *hover.value;
+        text += joined({"\n", markdown ? fenced(*hover.value) : *hover.value});
     if (!hover.remark.empty())
-        text += (markdown ? "\n\n" : "\n") + hover.remark;
+        text += joined({markdown ? "\n\n" : "\n", hover.remark});
     return {{"kind", markdown ? "markdown" : "plaintext"}, {"value", text}};
 }
 
 HoverText namehover(const AnalysedText& document, StoreKeeper& keeper, std::size_t k)
 {
     const OutlineStatement& s = document.outline.statements[k];
-    HoverText hover{std::string(s.name), typename_(s.typeid_, s.type), std::nullopt, ""};
+    HoverText hover{std::string(s.name), typename_(s.typeid_, s.type()), std::nullopt, ""};
     if (k >= document.ran) {
         hover.remark = notevaluated(document, k);
         return hover;
@@ -123,8 +139,9 @@ HoverText namehover(const AnalysedText& document, StoreKeeper& keeper, std::size
         keeper.valuesbefore(document.revision, document.text, document.outline, document.ran, k + 1, {k});
     if (values.front())
         hover.value = values.front()->text;
-    if (s.previous != nostatement)
-        hover.remark = "Redefines the variable defined on line " + std::to_string(lineof(document, s.previous)) + ".";
+    if (s.previous() != nostatement)
+        hover.remark =
+            joined({"Redefines the variable defined on line ", std::to_string(lineof(document, s.previous())), "."});
     return hover;
 }
 
@@ -132,22 +149,22 @@ std::optional<HoverText> referencehover(const AnalysedText& document, StoreKeepe
 {
     const OutlineStatement& s = document.outline.statements[k];
     const std::string_view name = s.field.substr(1);
-    if (s.referenced == nostatement) {
+    if (s.referenced() == nostatement) {
         // Only a field that begins with "$" is plainly meant as a reference.
         if (s.field.front() != '$')
             return std::nullopt;
-        return HoverText{"$" + std::string(written(s.field).substr(1)), "", std::nullopt,
+        return HoverText{joined({"$", written(s.field).substr(1)}), "", std::nullopt,
                          "No variable of this name is defined before this statement."};
     }
-    const OutlineStatement& target = document.outline.statements[s.referenced];
-    HoverText hover{"$" + std::string(name), typename_(target.typeid_, target.type), std::nullopt,
-                    "Defined on line " + std::to_string(lineof(document, s.referenced)) + "."};
-    if (s.referenced >= document.ran) {
-        hover.remark += " " + notevaluated(document, s.referenced);
+    const OutlineStatement& target = document.outline.statements[s.referenced()];
+    HoverText hover{joined({"$", name}), typename_(target.typeid_, target.type()), std::nullopt,
+                    definedon(document, s.referenced())};
+    if (s.referenced() >= document.ran) {
+        hover.remark += joined({" ", notevaluated(document, s.referenced())});
         return hover;
     }
     const auto values =
-        keeper.valuesbefore(document.revision, document.text, document.outline, document.ran, k, {s.referenced});
+        keeper.valuesbefore(document.revision, document.text, document.outline, document.ran, k, {s.referenced()});
     if (values.front())
         hover.value = values.front()->text;
     return hover;
@@ -193,7 +210,7 @@ json typewordcompletion(const AnalysedText& document, std::string_view typed)
 {
     json items = json::array();
     for (const auto& [word, type] : quorlscript_detail::typewords) {
-        const std::string insert = std::string(word) + "@";
+        const std::string insert = joined({word, "@"});
         items.push_back({{"label", word},
                          {"kind", completionkeyword},
                          {"detail", typetext(type)},
@@ -211,7 +228,7 @@ json namecompletion(const AnalysedText& document, StoreKeeper& keeper, std::stri
     for (std::size_t i = 0; i < point; ++i) {
         const OutlineStatement& s = document.outline.statements[i];
         if (s.kind != OutlineStatement::Kind::definition || s.typeid_ == 0 || s.name.empty() ||
-            (s.next != nostatement && s.next < point) || s.name.substr(0, prefix.size()) != prefix)
+            (s.next() != nostatement && s.next() < point) || s.name.substr(0, prefix.size()) != prefix)
             continue;
         if (definitions.size() == completionlimit) {
             incomplete = true;
@@ -224,13 +241,13 @@ json namecompletion(const AnalysedText& document, StoreKeeper& keeper, std::stri
     json items = json::array();
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         const OutlineStatement& s = document.outline.statements[definitions[i]];
-        std::string detail = typename_(s.typeid_, s.type);
+        std::string detail = typename_(s.typeid_, s.type());
         if (values[i])
-            detail += " = " + values[i]->text;
+            detail += joined({" = ", values[i]->text});
         items.push_back({{"label", s.name},
                          {"kind", completionvariable},
                          {"detail", detail},
-                         {"documentation", "Defined on line " + std::to_string(lineof(document, definitions[i])) + "."},
+                         {"documentation", definedon(document, definitions[i])},
                          {"textEdit", {{"range", rangeof(document, prefix)}, {"newText", s.name}}}});
     }
     return {{"isIncomplete", incomplete}, {"items", items}};
@@ -267,11 +284,11 @@ json definition(const AnalysedText& document, Position at)
     const std::size_t k = document.outline.statementat(offset);
     switch (spotof(document, k, offset)) {
     case Spot::name: {
-        const std::size_t previous = document.outline.statements[k].previous;
+        const std::size_t previous = document.outline.statements[k].previous();
         return location(document, previous == nostatement ? k : previous);
     }
     case Spot::reference: {
-        const std::size_t target = document.outline.statements[k].referenced;
+        const std::size_t target = document.outline.statements[k].referenced();
         return target == nostatement ? json(nullptr) : location(document, target);
     }
     case Spot::none:
@@ -295,8 +312,8 @@ json symbols(const AnalysedText& document, bool hierarchical)
             continue;
         }
         std::string detail = typetext(s.typeid_);
-        if (s.previous != nostatement)
-            detail += " · redefines line " + std::to_string(lineof(document, s.previous));
+        if (s.previous() != nostatement)
+            detail += joined({" · redefines line ", std::to_string(lineof(document, s.previous()))});
         list.push_back({{"name", s.name},
                         {"detail", detail},
                         {"kind", symbolvariable},

@@ -1,10 +1,10 @@
 #include "outline.h"
 
+#include "nameindex.h"
 #include "statementtext.h"
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 namespace {
 
@@ -28,18 +28,55 @@ OutlineStatement cut(std::string_view text, std::size_t from, std::size_t to)
     const StatementText parts = quorlscript_detail::cutstatement(text.substr(from, to - from));
     OutlineStatement statement;
     statement.kind = kindof(parts.kind);
-    statement.begin = std::min(from + parts.lead, to);
-    statement.end = to;
-    statement.type = parts.type;
+    statement.begin = static_cast<std::uint32_t>(std::min(from + parts.lead, to));
+    statement.end = static_cast<std::uint32_t>(to);
     statement.name = parts.name;
     statement.field = parts.field;
-    statement.typeid_ = quorlscript_detail::typeofword(parts.type);
+    statement.typeid_ = static_cast<std::int8_t>(quorlscript_detail::typeofword(parts.type));
+    statement.typelength = static_cast<std::uint8_t>(parts.type.size());  // "@" is among the first nine bytes
     return statement;
 }
 
 std::size_t countsemicolons(std::string_view text)
 {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), ';'));
+}
+
+// Links the definitions of each name, and each reference to the definition
+// its name has at its statement, through each name's latest definition so
+// far (found with the engine's own kind of name index).
+void linkdefinitions(std::vector<OutlineStatement>& statements)
+{
+    using quorlscript_detail::NameIndex;
+    NameIndex index;
+    std::vector<std::string_view> names;  // each name once, in the order first defined
+    std::vector<std::uint32_t> latest;    // each name's latest definition so far
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        OutlineStatement& statement = statements[i];
+        if (statement.kind != OutlineStatement::Kind::definition)
+            continue;
+        if (quorlscript_detail::isreference(statement.field)) {
+            const std::string_view named = statement.field.substr(1);
+            const std::size_t entry = index.find(named, NameIndex::hash(named), names);
+            if (entry != NameIndex::npos)
+                statement.referenceddefinition = latest[entry];
+        }
+        if (statement.typeid_ == 0 || statement.name.empty())
+            continue;  // it defines nothing
+        const std::uint32_t hash = NameIndex::hash(statement.name);
+        const std::size_t entry = index.find(statement.name, hash, names);
+        const auto number = static_cast<std::uint32_t>(i);
+        if (entry == NameIndex::npos) {
+            index.makeroom(names.size() + 1);
+            index.add(names.size(), hash);
+            names.push_back(statement.name);
+            latest.push_back(number);
+        } else {
+            statement.previousdefinition = latest[entry];
+            statements[latest[entry]].nextdefinition = number;
+            latest[entry] = number;
+        }
+    }
 }
 
 }  // namespace
@@ -63,28 +100,7 @@ Outline makeoutline(std::string_view text)
         outline.statements.back().terminated = false;
     }
 
-    // Each name's latest definition so far links the definitions of a name,
-    // and says what a reference names at its statement.
-    std::unordered_map<std::string_view, std::size_t> latest;
-    latest.reserve(outline.statements.size());
-    for (std::size_t i = 0; i < outline.statements.size(); ++i) {
-        OutlineStatement& statement = outline.statements[i];
-        if (statement.kind != OutlineStatement::Kind::definition)
-            continue;
-        if (quorlscript_detail::isreference(statement.field)) {
-            const auto named = latest.find(statement.field.substr(1));
-            if (named != latest.end())
-                statement.referenced = named->second;
-        }
-        if (statement.typeid_ == 0 || statement.name.empty())
-            continue;  // it defines nothing
-        const auto [at, added] = latest.try_emplace(statement.name, i);
-        if (!added) {
-            statement.previous = at->second;
-            outline.statements[at->second].next = i;
-            at->second = i;
-        }
-    }
+    linkdefinitions(outline.statements);
     return outline;
 }
 

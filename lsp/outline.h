@@ -10,21 +10,33 @@
 
 inline constexpr std::size_t nostatement = static_cast<std::size_t>(-1);
 
+// Kept small: a document of a million statements has a million of these.
+// Offsets and statement numbers are 32 bits wide, as a document is at most
+// the server's message limit.
 struct OutlineStatement {
-    enum class Kind { comment, failed, definition };
-    Kind kind = Kind::failed;
-    std::size_t begin = 0;   // its first byte that is no white space
-    std::size_t end = 0;     // its ";", or the text's end for the text after the last ";"
-    bool terminated = true;  // false for text after the last ";", which never runs
+    enum class Kind : std::uint8_t { comment, failed, definition };
     // Views into the document's text; set for a definition.
-    std::string_view type, name, field;
-    std::int32_t typeid_ = 0;  // 0 when the type word is none of the six
-    // The definitions of the same name before and after this one.
-    std::size_t previous = nostatement;
-    std::size_t next = nostatement;
-    // For a "$" reference: the definition, before this statement, of the name
-    // the field refers to, when there is one.
-    std::size_t referenced = nostatement;
+    std::string_view name, field;
+    std::uint32_t begin = 0;  // its first byte that is no white space
+    std::uint32_t end = 0;    // its ";", or the text's end for the text after the last ";"
+    // The definitions of the same name before and after this one, and, for a
+    // "$" reference, the definition before this statement of the name the
+    // field refers to, when there is one.
+    std::uint32_t previousdefinition = none;
+    std::uint32_t nextdefinition = none;
+    std::uint32_t referenceddefinition = none;
+    Kind kind = Kind::failed;
+    std::int8_t typeid_ = 0;      // 0 when the type word is none of the six
+    std::uint8_t typelength = 0;  // the type word stands before the name's "@"
+    bool terminated = true;       // false for text after the last ";", which never runs
+
+    std::string_view type() const { return {name.data() - 1 - typelength, typelength}; }
+    std::size_t previous() const { return widened(previousdefinition); }
+    std::size_t next() const { return widened(nextdefinition); }
+    std::size_t referenced() const { return widened(referenceddefinition); }
+
+    static constexpr std::uint32_t none = UINT32_MAX;
+    static std::size_t widened(std::uint32_t statement) { return statement == none ? nostatement : statement; }
 };
 
 struct Outline {

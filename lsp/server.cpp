@@ -18,7 +18,9 @@ enum ErrorCode {
     servernotinitialized = -32002,
 };
 
-const json* member(const json& object, const char* name)
+// A member of an object (const or not), or null.
+template <typename Json>
+Json* member(Json& object, const char* name)
 {
     if (!object.is_object())
         return nullptr;
@@ -30,6 +32,13 @@ std::string stringmember(const json& object, const char* name)
 {
     const json* value = member(object, name);
     return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+// A string member moved out of the message: a document's text is large.
+std::string takestring(json& object, const char* name)
+{
+    json* value = member(object, name);
+    return value && value->is_string() ? std::move(value->get_ref<std::string&>()) : std::string();
 }
 
 std::size_t countmember(const json& object, const char* name)
@@ -58,7 +67,7 @@ void Server::handle(const Frame& frame)
     case Frame::Kind::end:
         return;
     }
-    const json message = json::parse(frame.body, nullptr, false);
+    json message = json::parse(frame.body, nullptr, false);
     if (message.is_discarded()) {
         fail(nullptr, parseerror, "the message is not JSON");
         return;
@@ -66,7 +75,7 @@ void Server::handle(const Frame& frame)
     handlemessage(message);
 }
 
-void Server::handlemessage(const json& message)
+void Server::handlemessage(json& message)
 {
     const json* method = member(message, "method");
     const json* id = member(message, "id");
@@ -77,8 +86,8 @@ void Server::handlemessage(const json& message)
             fail(validid ? *id : json(nullptr), invalidrequest, "not a request or a notification");
         return;
     }
-    const json* params = member(message, "params");
-    const json noparams = json::object();
+    json* params = member(message, "params");
+    json noparams = json::object();
     if (id)
         request(*id, method->get<std::string>(), params ? *params : noparams);
     else
@@ -140,7 +149,7 @@ json Server::answer(const std::string& method, const json& params, bool& known)
     return feature->second(*this, *document, positionin(params));
 }
 
-void Server::notification(const std::string& method, const json& params)
+void Server::notification(const std::string& method, json& params)
 {
     if (method == "exit") {
         exitstatus_ = shutdown_ ? 0 : 1;
@@ -149,11 +158,11 @@ void Server::notification(const std::string& method, const json& params)
     if (!initialized_ || shutdown_)
         return;
     if (method == "textDocument/didOpen") {
-        const json* document = member(params, "textDocument");
+        json* document = member(params, "textDocument");
         const std::string uri = document ? stringmember(*document, "uri") : std::string();
         if (!uri.empty()) {
             Document& opened = documents_[uri];
-            opened.text = stringmember(*document, "text");
+            opened.text = takestring(*document, "text");
             newtext(opened);
             changed_[uri] = true;
         }

@@ -48,9 +48,9 @@ private:
         std::unique_ptr<Analysis> analysis;
     };
 
-    void handlemessage(const nlohmann::json& message);
+    void handlemessage(nlohmann::json& message);
     void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
-    void notification(const std::string& method, const nlohmann::json& params);
+    void notification(const std::string& method, nlohmann::json& params);
     nlohmann::json initialize(const nlohmann::json& params);
     void change(const nlohmann::json& params);
     nlohmann::json diagnostics(Document& document);

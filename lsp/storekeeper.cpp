@@ -90,7 +90,7 @@ std::vector<std::optional<Value>> StoreKeeper::valuesbefore(std::uint64_t revisi
     // A definition that no later statement that ran redefines gave the store
     // its value; any other needs the store as it stood at that point.
     const auto final = [&](std::size_t definition) {
-        const std::size_t next = outline.statements[definition].next;
+        const std::size_t next = outline.statements[definition].next();
         return next == nostatement || next >= ran;
     };
     std::vector<std::optional<Value>> values(definitions.size());
