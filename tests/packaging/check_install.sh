@@ -12,12 +12,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 catalogs="share/locale/de/LC_MESSAGES/quorlview.mo share/locale/fr/LC_MESSAGES/quorlview.mo"
 editorfiles="share/gtksourceview-4/language-specs/quorlscript.lang share/gtksourceview-5/language-specs/quorlscript.lang
              share/nano/quorlscript.nanorc share/vim/vimfiles/syntax/quorlscript.vim
-             share/vim/vimfiles/ftdetect/quorlscript.vim share/vim/vimfiles/compiler/qrlcheck.vim"
+             share/vim/vimfiles/ftdetect/quorlscript.vim share/vim/vimfiles/compiler/qrlcheck.vim
+             share/nvim/site/ftdetect/quorlscript.vim share/nvim/site/syntax/quorlscript.vim
+             share/nvim/site/plugin/quorlscript.lua"
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
-for file in bin/quorlview bin/qrlcheck share/applications/quorlview.desktop \
+for file in bin/quorlview bin/qrlcheck bin/quorlscript-language-server share/applications/quorlview.desktop \
             share/mime/packages/quorlview.xml share/icons/hicolor/scalable/apps/quorlview.svg \
-            share/man/man1/quorlview.1.gz share/man/man1/qrlcheck.1.gz $catalogs $editorfiles; do
+            share/man/man1/quorlview.1.gz share/man/man1/qrlcheck.1.gz \
+            share/man/man1/quorlscript-language-server.1.gz $catalogs $editorfiles; do
   [ -f "$stage/$file" ] || fail "not installed: $file"
 done
 desktop-file-validate "$stage/share/applications/quorlview.desktop"
@@ -38,6 +41,10 @@ grep -q 'text/plain' "$stage/share/mime/text/x-quorlscript.xml" || fail "MIME ty
 grep -q '^\*\.qrl' "$stage/share/mime/globs" 2>/dev/null || grep -q ':\*\.qrl$' "$stage/share/mime/globs" || fail "glob"
 [ "$("$stage/bin/qrlcheck" --version)" = "qrlcheck (quorlview) $version" ] || fail "version"
 zcat "$stage/share/man/man1/qrlcheck.1.gz" | grep -q '^\.SH EXIT STATUS' || fail "man page"
+[ "$("$stage/bin/quorlscript-language-server" --version)" = "quorlscript-language-server (quorlview) $version" ] ||
+  fail "the language server's version"
+zcat "$stage/share/man/man1/quorlscript-language-server.1.gz" | grep -q '^\.SH EXIT STATUS' ||
+  fail "the language server's man page"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
 major=${version%%.*}
@@ -57,9 +64,11 @@ contains() {  # DEB FILE...
 }
 # $editorfiles is a list of paths: split on purpose.
 # shellcheck disable=SC2046,SC2086
-contains "$viewer" ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/share/applications/quorlview.desktop \
+contains "$viewer" ./usr/bin/quorlview ./usr/bin/qrlcheck ./usr/bin/quorlscript-language-server \
+  ./usr/share/applications/quorlview.desktop \
   ./usr/share/mime/packages/quorlview.xml ./usr/share/icons/hicolor/scalable/apps/quorlview.svg \
-  ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz ./usr/$metainfo \
+  ./usr/share/man/man1/quorlview.1.gz ./usr/share/man/man1/qrlcheck.1.gz \
+  ./usr/share/man/man1/quorlscript-language-server.1.gz ./usr/$metainfo \
   $(printf './usr/%s ' $catalogs $editorfiles) ./usr/share/doc/quorlview/copyright ./usr/share/doc/quorlview/changelog.gz
 contains "$library" "$libdir/libquorlscript.so.$major" "$libdir/libquorlscript.so.$version" \
   "./usr/share/doc/libquorlscript$major/copyright" "./usr/share/doc/libquorlscript$major/changelog.gz"
