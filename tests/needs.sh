@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs a test that needs what a machine that only builds the project may lack:
-# a display, programs, Python modules. When one is missing it says what and
+# a display, programs, Python modules, other files. When one is missing it says what and
 # exits with 77, which a packager's build counts as skipped; the developer
 # presets count it as a failure, so the test command runs every test.
-# Usage: needs.sh [--display] [--program NAME]... [--python MODULE]... -- COMMAND...
+# Usage: needs.sh [--display] [--program NAME]... [--python MODULE]... [--file PATH]... -- COMMAND...
 missing=""
 while [ $# -gt 0 ]; do
   case $1 in
@@ -12,6 +12,7 @@ while [ $# -gt 0 ]; do
     --python)
       shift
       /usr/bin/python3 -c "import $1" >/dev/null 2>&1 || missing="$missing Python's $1," ;;
+    --file) shift; [ -e "$1" ] || missing="$missing $1," ;;
     --) shift; break ;;
     *) echo "needs.sh: unknown option $1" >&2; exit 2 ;;
   esac

@@ -14,7 +14,8 @@ editorfiles="share/gtksourceview-4/language-specs/quorlscript.lang share/gtksour
              share/nano/quorlscript.nanorc share/vim/vimfiles/syntax/quorlscript.vim
              share/vim/vimfiles/ftdetect/quorlscript.vim share/vim/vimfiles/compiler/qrlcheck.vim
              share/nvim/site/ftdetect/quorlscript.vim share/nvim/site/syntax/quorlscript.vim
-             share/nvim/site/plugin/quorlscript.lua"
+             share/nvim/site/plugin/quorlscript.lua share/vim/vimfiles/ale_linters/quorlscript/quorlscript_language_server.vim
+             share/org.kde.syntax-highlighting/syntax/quorlscript.xml"
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
 for file in bin/quorlview bin/qrlcheck bin/quorlscript-language-server share/applications/quorlview.desktop \
