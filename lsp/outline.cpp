@@ -44,31 +44,48 @@ std::size_t countsemicolons(std::string_view text)
 
 // Links the definitions of each name, and each reference to the definition
 // its name has at its statement, through each name's latest definition so
-// far (found with the engine's own kind of name index).
+// far (found with the engine's own kind of name index). As in the engine,
+// the index's slots are fetched from memory a few statements ahead: in a
+// large document a slot is rarely in the cache.
 void linkdefinitions(std::vector<OutlineStatement>& statements)
 {
     using quorlscript_detail::NameIndex;
+    // The hashes of each statement's name and of the name its field refers
+    // to, known before the statement's turn comes.
+    std::vector<std::uint32_t> namehashes(statements.size());
+    std::vector<std::uint32_t> referencehashes(statements.size());
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        const OutlineStatement& statement = statements[i];
+        if (statement.kind != OutlineStatement::Kind::definition)
+            continue;
+        namehashes[i] = NameIndex::hash(statement.name);
+        if (quorlscript_detail::isreference(statement.field))
+            referencehashes[i] = NameIndex::hash(statement.field.substr(1));
+    }
     NameIndex index;
     std::vector<std::string_view> names;  // each name once, in the order first defined
     std::vector<std::uint32_t> latest;    // each name's latest definition so far
+    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < statements.size(); ++i) {
+        if (i + ahead < statements.size()) {
+            index.prefetch(namehashes[i + ahead]);
+            index.prefetch(referencehashes[i + ahead]);
+        }
         OutlineStatement& statement = statements[i];
         if (statement.kind != OutlineStatement::Kind::definition)
             continue;
         if (quorlscript_detail::isreference(statement.field)) {
-            const std::string_view named = statement.field.substr(1);
-            const std::size_t entry = index.find(named, NameIndex::hash(named), names);
+            const std::size_t entry = index.find(statement.field.substr(1), referencehashes[i], names);
             if (entry != NameIndex::npos)
                 statement.referenceddefinition = latest[entry];
         }
         if (statement.typeid_ == 0 || statement.name.empty())
             continue;  // it defines nothing
-        const std::uint32_t hash = NameIndex::hash(statement.name);
-        const std::size_t entry = index.find(statement.name, hash, names);
+        const std::size_t entry = index.find(statement.name, namehashes[i], names);
         const auto number = static_cast<std::uint32_t>(i);
         if (entry == NameIndex::npos) {
             index.makeroom(names.size() + 1);
-            index.add(names.size(), hash);
+            index.add(names.size(), namehashes[i]);
             names.push_back(statement.name);
             latest.push_back(number);
         } else {

@@ -47,10 +47,15 @@ std::size_t countmember(const json& object, const char* name)
     return value && value->is_number_unsigned() ? value->get<std::size_t>() : 0;
 }
 
+Position positionof(const json& at)
+{
+    return {countmember(at, "line"), countmember(at, "character")};
+}
+
 Position positionin(const json& params)
 {
     const json* at = member(params, "position");
-    return at ? Position{countmember(*at, "line"), countmember(*at, "character")} : Position{};
+    return at ? positionof(*at) : Position{};
 }
 
 }  // namespace
@@ -210,31 +215,38 @@ json Server::initialize(const json& params)
 }
 
 // Whole texts and ranges, in order, as the client sends them.
-void Server::change(const json& params)
+void Server::change(json& params)
 {
     const json* document = member(params, "textDocument");
     const std::string uri = document ? stringmember(*document, "uri") : std::string();
     const auto found = documents_.find(uri);
-    const json* changes = member(params, "contentChanges");
+    json* changes = member(params, "contentChanges");
     if (found == documents_.end() || !changes || !changes->is_array())
         return;
     std::string& text = found->second.text;
-    for (const json& change : *changes) {
+    // The analysed text's line index finds a position at once, as long as
+    // the text is still that one: until the first change is made.
+    const LineIndex* lines = found->second.analysis ? &found->second.analysis->lines : nullptr;
+    const auto offset = [&](const json& position) {
+        const Position at = positionof(position);
+        return lines ? lines->offset(text, at, encoding_) : byteoffset(text, at.line, at.character, encoding_);
+    };
+    for (json& change : *changes) {
         const json* range = member(change, "range");
-        const std::string replacement = stringmember(change, "text");
+        std::string replacement = takestring(change, "text");
         if (!range) {
-            text = replacement;
+            text = std::move(replacement);
+            lines = nullptr;
             continue;
         }
         const json* start = member(*range, "start");
         const json* end = member(*range, "end");
         if (!start || !end)
             continue;
-        const std::size_t from =
-            byteoffset(text, countmember(*start, "line"), countmember(*start, "character"), encoding_);
-        const std::size_t to =
-            std::max(from, byteoffset(text, countmember(*end, "line"), countmember(*end, "character"), encoding_));
+        const std::size_t from = offset(*start);
+        const std::size_t to = std::max(from, offset(*end));
         text.replace(from, to - from, replacement);
+        lines = nullptr;
     }
     newtext(found->second);
     changed_[uri] = true;

@@ -52,7 +52,7 @@ private:
     void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
     void notification(const std::string& method, nlohmann::json& params);
     nlohmann::json initialize(const nlohmann::json& params);
-    void change(const nlohmann::json& params);
+    void change(nlohmann::json& params);
     nlohmann::json diagnostics(Document& document);
     void newtext(Document& document);
     const ScriptOutcome& evaluated(Document& document);

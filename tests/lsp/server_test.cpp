@@ -200,11 +200,12 @@ TEST(LanguageServer, TellsWhereEachValueComesFrom)
          {R"("label":"integer")", R"("label":"boolean")", R"("label":"string")", R"("label":"bignum")",
           R"("label":"byte")", R"("label":"float")"},
          1},
-        {"an incremental change: the diagnostic goes, hover reads the new text",
-         framed({initialize(), opened(references), changed(5, 15, 20, "true"), changed(1, 15, 17, "81"),
-                 ask(2, "textDocument/hover", 2, 16), ask(3, "textDocument/hover", 6, 10)}),
-         {R"("value":"$port · INTEGER\n81\nDefined on line 2.")", R"("value":"after · INTEGER\n8080")",
-          R"("diagnostics":[])"},
+        {"incremental changes, the first found through the analysed text's lines: the diagnostic goes, hover "
+         "reads the new text",
+         framed({initialize(), opened(references), ask(2, "textDocument/hover", 6, 10), changed(5, 15, 20, "true"),
+                 changed(1, 15, 17, "81"), ask(3, "textDocument/hover", 2, 16), ask(4, "textDocument/hover", 6, 10)}),
+         {R"("value":"after · INTEGER\nNot evaluated)", R"("value":"$port · INTEGER\n81\nDefined on line 2.")",
+          R"("value":"after · INTEGER\n8080")", R"("diagnostics":[])"},
          1},
     };
     expectanswers(cases);
