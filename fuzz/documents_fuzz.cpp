@@ -1,0 +1,91 @@
+// The language server's reading of a document, on arbitrary text: its
+// outline agrees with what the engine evaluated (the names defined, in the
+// store's order, each with its last definition's type), the definitions of a
+// name link up in order, and hover, definition, completion and symbols answer
+// at positions all over the text, in both encodings, without failing.
+#include "languagefeatures.h"
+#include "outline.h"
+#include "positions.h"
+#include "quorlscript.h"
+#include "storekeeper.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void require(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+void checklinks(const Outline& outline)
+{
+    const auto& statements = outline.statements;
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        const OutlineStatement& s = statements[i];
+        require(s.begin <= s.end && (i == 0 || statements[i - 1].end < s.begin || statements[i - 1].end == s.end));
+        if (s.previous() != nostatement)
+            require(s.previous() < i && statements[s.previous()].next() == i &&
+                    statements[s.previous()].name == s.name);
+        if (s.next() != nostatement)
+            require(s.next() > i && statements[s.next()].previous() == i);
+        if (s.referenced() != nostatement)
+            require(s.referenced() < i && statements[s.referenced()].name == s.field.substr(1));
+    }
+}
+
+// The store holds, in its order, the names the statements that ran defined,
+// each with the type of its last definition among them.
+void checkagainststore(const Outline& outline, std::size_t ran)
+{
+    const VariableStack& store = *quorlscript::stack();
+    std::size_t entry = 0;
+    for (std::size_t i = 0; i < ran; ++i) {
+        const OutlineStatement& s = outline.statements[i];
+        if (s.kind != OutlineStatement::Kind::definition || s.previous() != nostatement)
+            continue;
+        require(entry < store.names.size() && store.names[entry] == s.name);
+        std::size_t last = i;
+        while (outline.statements[last].next() != nostatement && outline.statements[last].next() < ran)
+            last = outline.statements[last].next();
+        require(store.types[entry] == outline.statements[last].typeid_);
+        ++entry;
+    }
+    require(entry == store.names.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const Outline outline = makeoutline(text);
+    checklinks(outline);
+    const LineIndex lines(text);
+    StoreKeeper keeper;
+    const ScriptOutcome outcome = keeper.evaluate(1, text);
+    const std::size_t ran = keeper.statementsrun(1, text, outline, lines, outcome);
+    require(ran <= outline.terminated);
+    require((ran == outline.terminated) == (outcome.ending == ScriptOutcome::Ending::finished));
+    // What the store holds after the keeper pinned down the failing
+    // statement is what the whole evaluation left.
+    checkagainststore(outline, ran);
+
+    for (const PositionEncoding encoding : {PositionEncoding::utf16, PositionEncoding::utf8}) {
+        const AnalysedText document{"file:///fuzz.qrl", 1, text, outline, lines, ran, encoding};
+        symbols(document, true).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        for (std::size_t offset = 0; offset <= size; offset += 1 + size / 64) {
+            const Position at = lines.position(text, offset, encoding);
+            for (const nlohmann::json& answer :
+                 {hover(document, keeper, at, true), definition(document, at), completion(document, keeper, at)})
+                answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+    }
+    quorlscript::clear();
+    return 0;
+}
