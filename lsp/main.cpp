@@ -41,12 +41,9 @@ int serve()
         if (server.ended())
             return server.exitstatus();
         // A burst of changes is evaluated once: only when no more input is
-        // already waiting. The outline the other requests read is made
-        // while the client has nothing to ask.
+        // already waiting.
         if (std::cin.rdbuf()->in_avail() <= 0)
             server.publishchanged();
-        if (std::cin.rdbuf()->in_avail() <= 0)
-            server.analyseevaluated();
     }
     // The end of input without "exit": what changed is still told.
     server.publishchanged();

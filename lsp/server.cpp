@@ -4,6 +4,9 @@
 #include "scriptrun.h"
 
 #include <algorithm>
+#include <future>
+#include <new>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -274,36 +277,57 @@ std::optional<AnalysedText> Server::analysed(const json& params)
         return std::nullopt;
     Document& document = found->second;
     const ScriptOutcome& outcome = evaluated(document);
-    if (!document.analysis) {
-        auto analysis = std::make_unique<Document::Analysis>(
-            Document::Analysis{makeoutline(document.text), LineIndex(document.text), 0});
-        analysis->ran =
-            keeper_.statementsrun(document.revision, document.text, analysis->outline, analysis->lines, outcome);
-        document.analysis = std::move(analysis);
-    }
-    const Document::Analysis& analysis = *document.analysis;
+    if (!document.analysis)
+        document.analysis = readtext(document.text);
+    Document::Analysis& analysis = *document.analysis;
+    if (!analysis.ran)
+        analysis.ran =
+            keeper_.statementsrun(document.revision, document.text, analysis.outline, analysis.lines, outcome);
     return AnalysedText{found->first,   document.revision, document.text, analysis.outline,
-                        analysis.lines, analysis.ran,      encoding_};
+                        analysis.lines, *analysis.ran,     encoding_};
 }
 
-void Server::analyseevaluated()
+std::unique_ptr<Server::Document::Analysis> Server::readtext(std::string_view text)
 {
-    for (auto& [uri, document] : documents_)
-        if (document.outcome && !document.analysis)
-            analysed({{"textDocument", {{"uri", uri}}}});
+    return std::make_unique<Document::Analysis>(Document::Analysis{makeoutline(text), LineIndex(text), std::nullopt});
 }
 
+// Each changed document is evaluated into the store on this thread while a
+// thread of its own cuts the same text into its outline, reading the text
+// and nothing else: never the store, which stays the keeper's. The text
+// cannot change meanwhile, as the outline is taken before this returns. The
+// diagnostic goes out first; requests then find the outline made.
 void Server::publishchanged()
 {
     for (const auto& [uri, changed] : changed_) {
         const auto found = documents_.find(uri);
         if (!changed || found == documents_.end())
             continue;
+        Document& document = found->second;
+        std::future<std::unique_ptr<Document::Analysis>> outline;
+        if (!document.analysis)
+            outline = readtextaside(document.text);
         send({{"jsonrpc", "2.0"},
               {"method", "textDocument/publishDiagnostics"},
-              {"params", {{"uri", uri}, {"diagnostics", diagnostics(found->second)}}}});
+              {"params", {{"uri", uri}, {"diagnostics", diagnostics(document)}}}});
+        if (outline.valid()) {
+            try {
+                document.analysis = outline.get();
+            } catch (const std::bad_alloc&) {
+                // Made again when a request needs it.
+            }
+        }
     }
     changed_.clear();
+}
+
+std::future<std::unique_ptr<Server::Document::Analysis>> Server::readtextaside(std::string_view text)
+{
+    try {
+        return std::async(std::launch::async, [text] { return readtext(text); });
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, [text] { return readtext(text); });  // no thread to be had
+    }
 }
 
 // The error that ends evaluation, on the line qrlcheck names, with its words.

@@ -11,11 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 class Server {
 public:
@@ -24,11 +26,9 @@ public:
     // Answers one frame as read.
     void handle(const Frame& frame);
     // Evaluates the documents changed since the last call and publishes
-    // their diagnostics: a burst of changes is evaluated once.
+    // their diagnostics: a burst of changes is evaluated once. Each one's
+    // outline, which hover and the other requests read, is made meanwhile.
     void publishchanged();
-    // Readies what hover and the other requests read for the documents
-    // evaluated last, while the client has nothing to ask.
-    void analyseevaluated();
 
     // Whether "exit" came, and the status it asks for: 0 after "shutdown".
     bool ended() const { return exitstatus_.has_value(); }
@@ -43,7 +43,7 @@ private:
         struct Analysis {
             Outline outline;
             LineIndex lines;
-            std::size_t ran = 0;
+            std::optional<std::size_t> ran;  // the statements that ran, once asked
         };
         std::unique_ptr<Analysis> analysis;
     };
@@ -54,6 +54,8 @@ private:
     nlohmann::json initialize(const nlohmann::json& params);
     void change(nlohmann::json& params);
     nlohmann::json diagnostics(Document& document);
+    static std::unique_ptr<Document::Analysis> readtext(std::string_view text);
+    static std::future<std::unique_ptr<Document::Analysis>> readtextaside(std::string_view text);
     void newtext(Document& document);
     const ScriptOutcome& evaluated(Document& document);
     // The document a request names, analysed; null when it is not open.
