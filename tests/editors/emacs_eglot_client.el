@@ -2,7 +2,8 @@
 ;; Run: emacs --batch -l emacs_eglot_client.el EDITORS_DIR SERVER_DIR DOCUMENT
 ;; Loads editors/emacs/quorlscript.el, opens the document (references.qrl),
 ;; connects eglot to the server just built, waits for the diagnostic and asks
-;; hover on a "$" reference. Exits 0 when the answers hold.
+;; hover on a "$" reference. Exits 0 when the answers hold, 77 (skipped, as
+;; tests/needs.sh says it) when eglot is not installed.
 
 (let* ((editors (pop command-line-args-left))
        (serverdir (pop command-line-args-left))
@@ -21,7 +22,9 @@
     (setq exec-path (cons serverdir exec-path))
     (find-file document)
     (check (eq major-mode 'quorlscript-mode) (format "the mode is %s" major-mode))
-    (require 'eglot)
+    (unless (require 'eglot nil t)
+      (message "skipped: this test needs eglot (Debian's elpa-eglot)")
+      (kill-emacs 77))
     ;; eglot-ensure connects after the next command, and batch runs none.
     (apply #'eglot (eglot--guess-contact))
     (wait #'flymake-diagnostics)
