@@ -334,10 +334,11 @@ json completion(const AnalysedText& document, StoreKeeper& keeper, Position at)
         const bool word = std::all_of(typed.begin(), typed.end(), [](char c) { return c >= 'a' && c <= 'z'; });
         return word ? typewordcompletion(document, typed) : json(nullptr);
     }
-    // A "$" in the value field, with the name begun after it.
+    // A "$" in the value field (which begins two bytes past the name's
+    // delimiter), with the name begun after it.
     const std::size_t delimiter = quorlscript_detail::namedelimiter(typed, atsign + 1);
     const std::size_t dollar = typed.rfind('$');
-    if (delimiter == std::string_view::npos || dollar == std::string_view::npos || dollar < delimiter)
+    if (delimiter == std::string_view::npos || dollar == std::string_view::npos || dollar < delimiter + 2)
         return nullptr;
     const std::string_view prefix = typed.substr(dollar + 1);
     if (std::any_of(prefix.begin(), prefix.end(), quorlscript_detail::iswhite))
