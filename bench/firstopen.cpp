@@ -5,11 +5,16 @@
 //        firstopen eval FILE       quorlscript::eval of the script
 //        firstopen json FILE       nlohmann::json::parse of the same variables
 //        firstopen inih FILE       inih into a std::vector of name and value
+//        firstopen rapidjson FILE  RapidJSON's DOM (Document::Parse) of the JSON
+//        firstopen simdjson FILE   simdjson's DOM (dom::parser::parse) of the JSON
+//        firstopen memchr FILE     one memchr pass over the file for ";", the floor
 #include "quorlscript.h"
 #include "scriptdata.h"
 
 #include <ini.h>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <simdjson.h>
 
 #include <chrono>
 #include <cstdio>
@@ -61,6 +66,9 @@ template <typename Parse>
 int timed(const char* path, Parse parse)
 {
     std::string text = readfile(path);
+    // simdjson reads up to this many bytes past the end: room for them is
+    // made here, untimed, as its users do when they read a file.
+    text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
     const Clock::time_point start = Clock::now();
     const bool ok = parse(std::move(text));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -73,7 +81,7 @@ int run(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "write") == 0)
         return write(argv[2], std::strtoul(argv[3], nullptr, 10));
     if (argc != 3) {
-        std::fputs("usage: firstopen write DIR N | eval FILE | json FILE | inih FILE\n", stderr);
+        std::fputs("usage: firstopen write DIR N | eval|json|inih|rapidjson|simdjson|memchr FILE\n", stderr);
         return 2;
     }
     const std::string mode = argv[1];
@@ -91,6 +99,27 @@ int run(int argc, char** argv)
     if (mode == "inih")
         return timed(argv[2], [&variables](const std::string& text) {
             return ini_parse_string(text.c_str(), collect, &variables) == 0 && !variables.empty();
+        });
+    rapidjson::Document document;
+    if (mode == "rapidjson")
+        return timed(argv[2], [&document](const std::string& text) {
+            document.Parse(text.c_str(), text.size());
+            return !document.HasParseError() && document.MemberCount() > 0;
+        });
+    simdjson::dom::parser parser;
+    simdjson::dom::element element;
+    if (mode == "simdjson")
+        return timed(argv[2], [&parser, &element](const std::string& text) {
+            return parser.parse(text.data(), text.size(), false).get(element) == simdjson::SUCCESS &&
+                   element.is_object();
+        });
+    if (mode == "memchr")
+        return timed(argv[2], [](const std::string& text) {
+            std::size_t statements = 0;
+            const char* const end = text.data() + text.size();
+            for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, ';', end - p))); ++p)
+                ++statements;
+            return statements > 0;
         });
     std::fputs("firstopen: unknown mode\n", stderr);
     return 2;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,9 +22,26 @@ class NameIndex {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+    // A name's hash, read eight bytes at a time: names are short, and the
+    // library's std::hash costs more than the probe it guides. Each word is
+    // multiplied in and the high half folded down, so every byte of the name
+    // reaches the low bits that pick a slot.
     static std::uint32_t hash(std::string_view name)
     {
-        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+        const char* p = name.data();
+        std::size_t n = name.size();
+        std::uint64_t h = 0x9E3779B97F4A7C15u ^ n;
+        for (; n > 8; p += 8, n -= 8)
+            h = mix(h ^ load<std::uint64_t>(p));
+        // The last one to eight bytes: in a name of eight or more, the last
+        // eight, read again in part.
+        if (name.size() >= 8)
+            h = mix(h ^ load<std::uint64_t>(p + n - 8));
+        else if (n >= 4)
+            h = mix(h ^ load<std::uint32_t>(p) ^ (std::uint64_t{load<std::uint32_t>(p + n - 4)} << 32));
+        else if (n > 0)
+            h = mix(h ^ byte(p[0]) ^ (byte(p[n / 2]) << 8) ^ (byte(p[n - 1]) << 16));
+        return static_cast<std::uint32_t>(mix(h));
     }
 
     // names[entry] is the name of each entry: the store's names, or any
@@ -45,11 +62,12 @@ public:
     }
 
     // Makes room for the given number of entries; call before add, which
-    // then cannot fail.
+    // then cannot fail. Called with the count a whole script can add, it
+    // sizes the table once, rather than moving every slot at each doubling.
     void makeroom(std::size_t entries)
     {
-        if (2 * entries > size_)
-            grow();
+        if (entries > holds(size_))
+            grow(entries);
     }
 
     void add(std::size_t entry, std::uint32_t hash)
@@ -57,13 +75,32 @@ public:
         place(slots_.get(), mask(), (std::uint64_t{hash} << 32) | (entry + 1));
     }
 
-    void prefetch(std::uint32_t hash) const
+    // Inlined always: GCC takes a function that only prefetches for one
+    // without effects, and drops the calls of it (and of any function that
+    // only calls it) unless it was inlined first.
+    [[gnu::always_inline]] void prefetch(std::uint32_t hash) const
     {
         if (slots_)
             __builtin_prefetch(&slots_[hash & mask()]);
     }
 
 private:
+    static std::uint64_t mix(std::uint64_t h)
+    {
+        h *= 0xBF58476D1CE4E5B9u;
+        return h ^ (h >> 31);
+    }
+
+    template <typename Word>
+    static Word load(const char* p)
+    {
+        Word word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    }
+
+    static std::uint64_t byte(char c) { return static_cast<unsigned char>(c); }
+
     // Zeroed memory from calloc, which skips clearing memory it knows is
     // fresh from the kernel.
     struct Free {
@@ -81,11 +118,19 @@ private:
         slots[s] = slot;
     }
 
-    // Doubles the table when it is half full. Slots move in table order,
-    // which writes the new table almost in order too.
-    void grow()
+    // How many entries a table of the given size takes: three quarters of
+    // its slots, at which a name not in it still finds a free slot within a
+    // cache line or two of where its probe starts.
+    static std::size_t holds(std::size_t size) { return size / 4 * 3; }
+
+    // A table for at least the given number of entries, and at least twice
+    // as large as this one. Slots move in table order, which writes the new
+    // table almost in order too.
+    void grow(std::size_t entries)
     {
-        const std::size_t size = size_ ? 2 * size_ : 64;
+        std::size_t size = size_ ? 2 * size_ : 64;
+        while (holds(size) < entries)
+            size *= 2;
         Slots slots(static_cast<std::uint64_t*>(std::calloc(size, sizeof(std::uint64_t))));
         if (!slots)
             throw std::bad_alloc();

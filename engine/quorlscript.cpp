@@ -32,6 +32,11 @@ bool isnumberspace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+bool isdecimaldigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // Base-10 conversion read the way strtol/strtoll read it, with the range test
 // and the exceptions of std::stoi/std::stoll ("stoi" or "stoll" as what()).
 std::int64_t todecimal(std::string_view text, std::int64_t min, std::int64_t max, const char* what)
@@ -42,16 +47,22 @@ std::int64_t todecimal(std::string_view text, std::int64_t min, std::int64_t max
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    if (i == text.size() || text[i] < '0' || text[i] > '9')
+    if (i == text.size() || !isdecimaldigit(text[i]))
         throw std::invalid_argument(what);
 
-    // Accumulate the magnitude as unsigned so that min's magnitude fits.
+    // The magnitude accumulates as unsigned, so that min's magnitude fits. Up
+    // to 19 digits cannot pass 2^64, so the range is tested once at the end;
+    // only a longer run of digits is tested digit by digit.
     const std::uint64_t limit = negative ? 0 - static_cast<std::uint64_t>(min) : static_cast<std::uint64_t>(max);
+    constexpr std::size_t safedigits = 19;
+    const std::size_t first = i;
     std::uint64_t magnitude = 0;
-    bool outofrange = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < text.size() && i - first < safedigits && isdecimaldigit(text[i]); ++i)
+        magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
+    bool outofrange = magnitude > limit;
+    for (; i < text.size() && isdecimaldigit(text[i]); ++i) {
         const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (magnitude > (limit - digit) / 10)
+        if (outofrange || magnitude > (limit - digit) / 10)
             outofrange = true;
         else
             magnitude = magnitude * 10 + digit;
@@ -275,14 +286,13 @@ std::size_t mostdefinitions(std::string_view script)
     return std::min(countbyte(script, ';'), script.size() / 10);
 }
 
-// Makes room in the store's arrays for every name the script can add before
-// the first statement runs. Growing statement by statement would hold the old
-// and the new arrays at once at every doubling and leave up to half of the
-// last one unused: for a big file, a third of the peak memory. The room is
-// only a saving, so a failed allocation is let go: the arrays then grow as
-// they go. The index still grows as names come: sized for all of them from
-// the start, it would be large while the first names go in, and a large
-// table is slower to fill than a small one that fits the caches.
+// Makes room in the store's arrays and in the name index for every name the
+// script can add before the first statement runs. Growing statement by
+// statement would hold the old and the new arrays at once at every doubling
+// and leave up to half of the last one unused: for a big file, a third of the
+// peak memory; and the index would move every slot at each doubling. The room
+// is only a saving, so a failed allocation is let go: the arrays then grow as
+// they go.
 void makeroomfor(std::string_view script)
 {
     const std::size_t entries = quorlscript::variables.names.size() + mostdefinitions(script);
@@ -291,6 +301,7 @@ void makeroomfor(std::string_view script)
         makeroom(quorlscript::variables.values, entries);
         makeroom(quorlscript::variables.types, entries);
         makeroom(origins.lines, entries);
+        nameindex.makeroom(entries);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -318,10 +329,9 @@ std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost
     makeroom(variables.values);
     makeroom(variables.types);
     origins.makeroomfornew(variables.names.size());
-    std::string copy(name);
+    variables.names.emplace_back(name);  // the one step here that can fail
     variables.values.push_back(std::move(value));
     variables.types.push_back(type);
-    variables.names.push_back(std::move(copy));
     nameindex.add(variables.names.size() - 1, hash);
     origins.addnew(line);
     return variables.names.size() - 1;
@@ -437,16 +447,16 @@ std::string quorlscript::context(std::string text, std::uint32_t line)
     if (text.find('$') == std::string::npos)
         return text;
     std::size_t entry = NameIndex::npos;
-    return resolve(text, line, entry);
+    return resolve(text, NameIndex::hash(std::string_view(text).substr(1)), line, entry);
 }
 
 // A text holding "$": whatever stands first is dropped, "$" or not, and the
-// rest names the variable whose value is rendered, with entry set to it; a
-// name not in the store is the text itself.
-std::string quorlscript::resolve(std::string_view text, std::uint32_t line, std::size_t& entry)
+// rest (whose hash is given) names the variable whose value is rendered, with
+// entry set to it; a name not in the store is the text itself.
+std::string quorlscript::resolve(std::string_view text, std::uint32_t hash, std::uint32_t line, std::size_t& entry)
 {
     text.remove_prefix(1);
-    entry = find(text);
+    entry = nameindex.find(text, hash, variables.names);
     if (entry == NameIndex::npos)
         return std::string(text);
     return render(entry, line);
@@ -462,14 +472,18 @@ struct quorlscript::Statement {
     const char* error = nullptr;  // a failure found while cutting, raised when run
     std::string_view type, name, field;
     std::uint32_t hash = 0;  // of the name
+    bool reference = false;
+    std::uint32_t referencehash = 0;  // of the name a reference names
 };
 
-// before is the line on which the statement's text starts.
-quorlscript::Statement quorlscript::parse(std::string_view s, std::uint32_t line, std::uint32_t before)
+// before is the line on which the statement's text starts; readable is how
+// many bytes from its start on the script holds.
+quorlscript::Statement quorlscript::parse(std::string_view s, std::size_t readable, std::uint32_t line,
+                                          std::uint32_t before)
 {
     Statement parsed;
     parsed.line = line;
-    const StatementText cut = quorlscript_detail::cutstatement(s);
+    const StatementText cut = quorlscript_detail::cutstatement(s, readable);
     parsed.firstline = before + static_cast<std::uint32_t>(countbyte(s.substr(0, cut.lead), '\n'));
     switch (cut.kind) {
     case StatementText::Kind::comment:
@@ -485,6 +499,9 @@ quorlscript::Statement quorlscript::parse(std::string_view s, std::uint32_t line
         parsed.name = cut.name;
         parsed.field = cut.field;
         parsed.hash = NameIndex::hash(parsed.name);
+        parsed.reference = quorlscript_detail::isreference(parsed.field);
+        if (parsed.reference)
+            parsed.referencehash = NameIndex::hash(parsed.field.substr(1));
         break;
     }
     return parsed;
@@ -502,8 +519,8 @@ void quorlscript::run(const Statement& statement)
     std::string resolved;
     std::string_view value = statement.field;
     std::size_t referenced = NameIndex::npos;
-    if (quorlscript_detail::isreference(statement.field)) {
-        resolved = resolve(statement.field, line, referenced);
+    if (statement.reference) {
+        resolved = resolve(statement.field, statement.referencehash, line, referenced);
         value = resolved;
     }
     if (statement.name.empty())
@@ -544,24 +561,31 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
     const char* begin = script.data();
     // Cuts the statement that starts at begin, or gives an end marker when no ";" follows.
     const auto next = [&]() -> Statement {
-        const char* semicolon = begin == end ? nullptr : static_cast<const char*>(std::memchr(begin, ';', end - begin));
-        if (!semicolon)
+        const auto [semicolon, linefeeds] = quorlscript_detail::findcounting<';', '\n'>(begin, end);
+        if (semicolon == end)
             return {};
         const std::uint32_t before = line;
-        line += static_cast<std::uint32_t>(countbyte({begin, static_cast<std::size_t>(semicolon - begin)}, '\n'));
+        line += static_cast<std::uint32_t>(linefeeds);
         const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
+        const std::size_t readable = static_cast<std::size_t>(end - begin);
         begin = semicolon + 1;
-        return parse(text, line, before);
+        return parse(text, readable, line, before);
     };
     // Statements are cut a few ahead of the one that runs, and their index
     // slots fetched from memory meanwhile: in a large store a slot is rarely
     // in the cache.
     constexpr std::size_t ahead = 4;
     std::array<Statement, ahead> queue;
+    const auto fetchslots = [](const Statement& statement) {
+        if (statement.kind != Statement::Kind::definition)
+            return;
+        nameindex.prefetch(statement.hash);
+        if (statement.reference)
+            nameindex.prefetch(statement.referencehash);
+    };
     for (Statement& statement : queue) {
         statement = next();
-        if (statement.kind == Statement::Kind::definition)
-            nameindex.prefetch(statement.hash);
+        fetchslots(statement);
     }
     for (std::size_t i = 0; queue[i].kind != Statement::Kind::end; i = (i + 1) % ahead) {
         lastline = queue[i].line;
@@ -570,8 +594,7 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
             !goon(static_cast<std::size_t>(begin - script.data())))
             return false;
         queue[i] = next();
-        if (queue[i].kind == Statement::Kind::definition)
-            nameindex.prefetch(queue[i].hash);
+        fetchslots(queue[i]);
     }
     return true;
 }

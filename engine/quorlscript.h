@@ -178,9 +178,11 @@ private:
     struct Statement;
 
     QUORLSCRIPT_NO_EXPORT static std::size_t find(std::string_view name);
-    QUORLSCRIPT_NO_EXPORT static std::string resolve(std::string_view text, std::uint32_t line, std::size_t& entry);
+    QUORLSCRIPT_NO_EXPORT static std::string resolve(std::string_view text, std::uint32_t hash, std::uint32_t line,
+                                                     std::size_t& entry);
     QUORLSCRIPT_NO_EXPORT static std::size_t define(std::string_view name, std::uint32_t hash, boost::any&& value,
                                                     std::int32_t type, std::uint32_t line);
-    QUORLSCRIPT_NO_EXPORT static Statement parse(std::string_view text, std::uint32_t line, std::uint32_t before);
+    QUORLSCRIPT_NO_EXPORT static Statement parse(std::string_view text, std::size_t readable, std::uint32_t line,
+                                                 std::uint32_t before);
     QUORLSCRIPT_NO_EXPORT static void run(const Statement& statement);
 };

@@ -4,6 +4,7 @@
 // server's outline). Inside the project only; not installed.
 #pragma once
 
+#include "bytesearch.h"
 #include "quorlscript.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ inline constexpr std::pair<std::string_view, std::int32_t> typewords[] = {
 inline std::int32_t typeofword(std::string_view word)
 {
     for (const auto& [text, id] : typewords)
-        if (word == text)
+        if (word.size() == text.size() && word[0] == text[0] && word == text)
             return id;
     return 0;
 }
@@ -43,22 +44,31 @@ struct StatementText {
     std::string_view type, name, field;
 };
 
-// The first space or "=" from position from on, or npos. (Plain loops here:
-// the library's searches call memchr per byte or per short run.)
+// The searches below take readable, how many bytes from the statement's first
+// on may be read (at least its size): a statement inside a larger text lets
+// them read whole blocks past its end, which they do not take as its bytes.
+
+// The first space or "=" from position from on, or npos.
+inline std::size_t namedelimiter(std::string_view s, std::size_t from, std::size_t readable)
+{
+    return firstof<' ', '='>(s, from, readable);
+}
+
 inline std::size_t namedelimiter(std::string_view s, std::size_t from)
 {
-    for (std::size_t i = from; i < s.size(); ++i)
-        if (s[i] == ' ' || s[i] == '=')
-            return i;
-    return std::string_view::npos;
+    return namedelimiter(s, from, s.size());
+}
+
+// The "@" that ends the type word, among the first nine bytes.
+inline std::size_t atsign(std::string_view s, std::size_t readable)
+{
+    constexpr std::size_t longestprefix = 9;
+    return firstof<'@'>(s.substr(0, longestprefix), 0, readable);
 }
 
 inline std::size_t atsign(std::string_view s)
 {
-    for (std::size_t i = 0; i < s.size() && i < 9; ++i)
-        if (s[i] == '@')
-            return i;
-    return std::string_view::npos;
+    return atsign(s, s.size());
 }
 
 // The value field begins two bytes past the name's delimiter, after white space...
@@ -71,12 +81,10 @@ inline std::size_t valuefieldstart(std::string_view s, std::size_t delimiter)
 }
 
 // ... and ends with, and includes, its first white-space byte.
-inline std::string_view valuefield(std::string_view s, std::size_t start)
+inline std::string_view valuefield(std::string_view s, std::size_t start, std::size_t readable)
 {
-    std::size_t end = start;
-    while (end < s.size() && !iswhite(s[end]))
-        ++end;
-    return s.substr(start, std::min(end + 1, s.size()) - start);
+    const std::size_t white = firstof<' ', '\t', '\n'>(s, start, readable);
+    return s.substr(start, white == std::string_view::npos ? s.size() - start : white + 1 - start);
 }
 
 // Whether a value field is read as a "$" reference: the field without its
@@ -84,28 +92,30 @@ inline std::string_view valuefield(std::string_view s, std::size_t start)
 // name; otherwise the field is that text.
 inline bool isreference(std::string_view field)
 {
-    return field.find('$') != std::string_view::npos;
+    // A short field: a plain loop costs less than the call of memchr.
+    return std::find(field.begin(), field.end(), '$') != field.end();
 }
 
 // Cuts the text of one statement, without its ";". The type word and the
 // name are checked only when it runs.
-inline StatementText cutstatement(std::string_view s)
+inline StatementText cutstatement(std::string_view s, std::size_t readable)
 {
     StatementText cut;
     while (cut.lead < s.size() && iswhite(s[cut.lead]))
         ++cut.lead;
     s.remove_prefix(cut.lead);
+    readable -= cut.lead;
     if (!s.empty() && s[0] == '#') {
         cut.kind = StatementText::Kind::comment;
         return cut;
     }
     cut.kind = StatementText::Kind::failed;
-    const std::size_t at = atsign(s);
+    const std::size_t at = atsign(s, readable);
     if (at == std::string_view::npos) {
         cut.error = qrlmessage::invalidcommand;
         return cut;
     }
-    const std::size_t delimiter = namedelimiter(s, at + 1);
+    const std::size_t delimiter = namedelimiter(s, at + 1, readable);
     if (delimiter == std::string_view::npos || delimiter == s.size() - 1) {
         cut.error = qrlmessage::invalidvalue;
         return cut;
@@ -118,8 +128,13 @@ inline StatementText cutstatement(std::string_view s)
     cut.kind = StatementText::Kind::definition;
     cut.type = s.substr(0, at);
     cut.name = s.substr(at + 1, delimiter - at - 1);
-    cut.field = valuefield(s, start);
+    cut.field = valuefield(s, start, readable);
     return cut;
+}
+
+inline StatementText cutstatement(std::string_view s)
+{
+    return cutstatement(s, s.size());
 }
 
 }  // namespace quorlscript_detail

@@ -79,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Statements, Eval, ::testing::Values(
     Case{"bignum@n = 9223372036854775808;", "", "out_of_range stoll @1"},
     Case{"bignum@n = -9223372036854775809;", "", "out_of_range stoll @1"},
     Case{"bignum@n = x;", "", "invalid_argument stoll @1"},
+    // Around 19 digits, the most that are added up before the range is tested.
+    Case{"bignum@n = 9999999999999999999;", "", "out_of_range stoll @1"},
+    Case{"bignum@n = 18446744073709551616;", "", "out_of_range stoll @1"},
+    Case{"bignum@n = 92233720368547758070;", "", "out_of_range stoll @1"},
+    Case{"bignum@n = 00000000000000000009223372036854775807;", "n=BIGNUM 9223372036854775807", "ok"},
+    Case{"bignum@n = -0000000000000000000009223372036854775808;", "n=BIGNUM -9223372036854775808", "ok"},
+    Case{"integer@x = 0000000000000000002147483647;", "x=INTEGER 2147483647", "ok"},
     // Bytes: range-tested as 32-bit numbers, then the low 8 bits.
     Case{"byte@c = 255;", "c=BYTE 255", "ok"},
     Case{"byte@c = 256;", "c=BYTE 0", "ok"},

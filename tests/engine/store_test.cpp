@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 using testing_support::dump;
@@ -108,6 +110,31 @@ TEST_F(Store, ManyNamesStayUniqueAndInOrder)
         EXPECT_EQ(s.names[i], numberedname(i));
         EXPECT_EQ(quorlscript::getinteger(s.names[i]), i + 1);
     }
+}
+
+// Scripts of 1 to 2,048 names, each also redefining names of the ones before,
+// evaluated into one store: the name index is sized for each script as it
+// starts and grows past its room at many sizes, and every name stays one
+// entry with its last value.
+TEST_F(Store, NamesFromManyScriptsStayUniqueAsTheIndexGrows)
+{
+    std::map<std::string, int> last;
+    for (int script = 0; script < 12; ++script) {
+        std::string text;
+        for (int i = script * 37; i < script * 37 + (1 << script); ++i) {
+            text += "integer@";
+            text += numberedname(i);
+            text += " = ";
+            text += std::to_string(script);
+            text += ";\n";
+            last[numberedname(i)] = script;
+        }
+        ASSERT_TRUE(quorlscript::eval(text));
+    }
+    const VariableStack& s = *quorlscript::stack();
+    ASSERT_EQ(s.names.size(), last.size());
+    for (const auto& [name, value] : last)
+        ASSERT_EQ(quorlscript::getinteger(name), value) << name;
 }
 
 // context() on a store holding one variable of each kind.
