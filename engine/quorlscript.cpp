@@ -4,6 +4,7 @@
 #include "nameindex.h"
 #include "statementtext.h"
 #include "valuetext.h"
+#include "windowcut.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@ VariableStack quorlscript::variables;
 using quorlscript_detail::countbyte;
 using quorlscript_detail::NameIndex;
 using quorlscript_detail::StatementText;
+using quorlscript_detail::WindowCut;
 
 namespace {
 
@@ -476,15 +478,31 @@ struct quorlscript::Statement {
     std::uint32_t referencehash = 0;  // of the name a reference names
 };
 
-// before is the line on which the statement's text starts; readable is how
-// many bytes from its start on the script holds.
-quorlscript::Statement quorlscript::parse(std::string_view s, std::size_t readable, std::uint32_t line,
-                                          std::uint32_t before)
+// Cuts the statement that starts at begin, moving begin past its ";" and
+// line to the line of that ";"; gives an end marker when no ";" follows.
+quorlscript::Statement quorlscript::cutnext(const char*& begin, const char* end, std::uint32_t& line)
 {
+    const std::uint32_t before = line;
     Statement parsed;
+    StatementText cut;
+    WindowCut window;
+    if (static_cast<std::size_t>(end - begin) >= quorlscript_detail::cutwindow &&
+        quorlscript_detail::cutinwindow(begin, window)) {
+        line += static_cast<std::uint32_t>(window.linefeeds);
+        parsed.firstline = before + static_cast<std::uint32_t>(window.leadlinefeeds);
+        cut = window.cut;
+        begin += window.length + 1;
+    } else {
+        const auto [semicolon, linefeeds] = quorlscript_detail::findcounting<';', '\n'>(begin, end);
+        if (semicolon == end)
+            return parsed;
+        line += static_cast<std::uint32_t>(linefeeds);
+        const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
+        cut = quorlscript_detail::cutstatement(text, static_cast<std::size_t>(end - begin));
+        parsed.firstline = before + static_cast<std::uint32_t>(countbyte(text.substr(0, cut.lead), '\n'));
+        begin = semicolon + 1;
+    }
     parsed.line = line;
-    const StatementText cut = quorlscript_detail::cutstatement(s, readable);
-    parsed.firstline = before + static_cast<std::uint32_t>(countbyte(s.substr(0, cut.lead), '\n'));
     switch (cut.kind) {
     case StatementText::Kind::comment:
         parsed.kind = Statement::Kind::comment;
@@ -559,18 +577,7 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
     makeroomfor(script);
     const char* const end = script.data() + script.size();
     const char* begin = script.data();
-    // Cuts the statement that starts at begin, or gives an end marker when no ";" follows.
-    const auto next = [&]() -> Statement {
-        const auto [semicolon, linefeeds] = quorlscript_detail::findcounting<';', '\n'>(begin, end);
-        if (semicolon == end)
-            return {};
-        const std::uint32_t before = line;
-        line += static_cast<std::uint32_t>(linefeeds);
-        const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
-        const std::size_t readable = static_cast<std::size_t>(end - begin);
-        begin = semicolon + 1;
-        return parse(text, readable, line, before);
-    };
+    const auto next = [&]() { return cutnext(begin, end, line); };
     // Statements are cut a few ahead of the one that runs, and their index
     // slots fetched from memory meanwhile: in a large store a slot is rarely
     // in the cache.

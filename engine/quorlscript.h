@@ -182,7 +182,6 @@ private:
                                                      std::size_t& entry);
     QUORLSCRIPT_NO_EXPORT static std::size_t define(std::string_view name, std::uint32_t hash, boost::any&& value,
                                                     std::int32_t type, std::uint32_t line);
-    QUORLSCRIPT_NO_EXPORT static Statement parse(std::string_view text, std::size_t readable, std::uint32_t line,
-                                                 std::uint32_t before);
+    QUORLSCRIPT_NO_EXPORT static Statement cutnext(const char*& begin, const char* end, std::uint32_t& line);
     QUORLSCRIPT_NO_EXPORT static void run(const Statement& statement);
 };
