@@ -57,10 +57,14 @@ std::int64_t todecimal(std::string_view text, std::int64_t min, std::int64_t max
     // only a longer run of digits is tested digit by digit.
     const std::uint64_t limit = negative ? 0 - static_cast<std::uint64_t>(min) : static_cast<std::uint64_t>(max);
     constexpr std::size_t safedigits = 19;
-    const std::size_t first = i;
+    const std::size_t safeend = std::min(text.size(), i + safedigits);
     std::uint64_t magnitude = 0;
-    for (; i < text.size() && i - first < safedigits && isdecimaldigit(text[i]); ++i)
-        magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
+    for (; i < safeend; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        magnitude = magnitude * 10 + digit;
+    }
     bool outofrange = magnitude > limit;
     for (; i < text.size() && isdecimaldigit(text[i]); ++i) {
         const unsigned digit = static_cast<unsigned>(text[i] - '0');
@@ -486,11 +490,13 @@ quorlscript::Statement quorlscript::cutnext(const char*& begin, const char* end,
     Statement parsed;
     StatementText cut;
     WindowCut window;
+    bool reference = false;
     if (static_cast<std::size_t>(end - begin) >= quorlscript_detail::cutwindow &&
         quorlscript_detail::cutinwindow(begin, window)) {
         line += static_cast<std::uint32_t>(window.linefeeds);
         parsed.firstline = before + static_cast<std::uint32_t>(window.leadlinefeeds);
         cut = window.cut;
+        reference = window.reference;
         begin += window.length + 1;
     } else {
         const auto [semicolon, linefeeds] = quorlscript_detail::findcounting<';', '\n'>(begin, end);
@@ -500,6 +506,7 @@ quorlscript::Statement quorlscript::cutnext(const char*& begin, const char* end,
         const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
         cut = quorlscript_detail::cutstatement(text, static_cast<std::size_t>(end - begin));
         parsed.firstline = before + static_cast<std::uint32_t>(countbyte(text.substr(0, cut.lead), '\n'));
+        reference = cut.kind == StatementText::Kind::definition && quorlscript_detail::isreference(cut.field);
         begin = semicolon + 1;
     }
     parsed.line = line;
@@ -517,8 +524,8 @@ quorlscript::Statement quorlscript::cutnext(const char*& begin, const char* end,
         parsed.name = cut.name;
         parsed.field = cut.field;
         parsed.hash = NameIndex::hash(parsed.name);
-        parsed.reference = quorlscript_detail::isreference(parsed.field);
-        if (parsed.reference)
+        parsed.reference = reference;
+        if (reference)
             parsed.referencehash = NameIndex::hash(parsed.field.substr(1));
         break;
     }

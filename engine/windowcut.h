@@ -2,9 +2,11 @@
 // at once: the positions of every ";", line feed, "@", blank, "=" and tab in
 // those bytes as bit masks, and each part of the statement from a few bit
 // operations, where cutstatement searches the bytes part by part. It cuts
-// exactly as cutstatement does (the tests and the "cut" fuzz harness hold it
-// to that); the evaluator uses it for every statement that is short enough
-// and not at the very end of the script. Inside the project only.
+// exactly as cutstatement does (tests/engine/windowcut_test.cpp holds it to
+// that, and the documents fuzz harness compares the language server's outline,
+// cut by cutstatement, with what the engine evaluates); the evaluator uses it
+// for every statement short enough and not at the very end of the script.
+// Inside the project only.
 #pragma once
 
 #include "quorlscript.h"
@@ -28,18 +30,38 @@ struct WindowCut {
     std::size_t length = 0;         // of its text, up to its ";"
     std::size_t linefeeds = 0;      // in its text
     std::size_t leadlinefeeds = 0;  // in the white space before its first byte
+    bool reference = false;         // a definition's field holds a "$"
 };
 
 #if defined(__SSE2__)
-// Which of the 64 bytes at p equal c, one bit each.
-inline std::uint64_t bytemask64(const __m128i (&blocks)[4], char c)
+inline std::uint64_t movemask(__m128i bytes)
 {
-    const __m128i needle = _mm_set1_epi8(c);
-    std::uint64_t mask = 0;
-    for (int b = 0; b < 4; ++b)
-        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(blocks[b], needle)))}
-                << (16 * b);
-    return mask;
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
+}
+
+// Where the bytes a statement divides at lie in a window, one bit a byte.
+struct WindowMasks {
+    std::uint64_t linefeeds = 0, white = 0, delimiters = 0, ats = 0, dollars = 0;
+};
+
+// The masks of the first blocks 16-byte blocks: those that hold the statement.
+inline WindowMasks windowmasks(const __m128i (&window)[4], std::size_t blocks)
+{
+    WindowMasks masks;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const __m128i block = window[b];
+        const __m128i linefeeds = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
+        const __m128i blanks = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
+        const __m128i tabs = _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'));
+        const __m128i equals = _mm_cmpeq_epi8(block, _mm_set1_epi8('='));
+        const unsigned shift = 16 * static_cast<unsigned>(b);
+        masks.linefeeds |= movemask(linefeeds) << shift;
+        masks.white |= movemask(_mm_or_si128(_mm_or_si128(blanks, tabs), linefeeds)) << shift;
+        masks.delimiters |= movemask(_mm_or_si128(blanks, equals)) << shift;
+        masks.ats |= movemask(_mm_cmpeq_epi8(block, _mm_set1_epi8('@'))) << shift;
+        masks.dollars |= movemask(_mm_cmpeq_epi8(block, _mm_set1_epi8('$'))) << shift;
+    }
+    return masks;
 }
 
 // Bits from..63.
@@ -65,20 +87,23 @@ inline std::size_t countbits(std::uint64_t bits)
 // readable. False when no ";" lies among them: then cutstatement must.
 inline bool cutinwindow(const char* p, WindowCut& out)
 {
-    const __m128i blocks[4] = {
+    const __m128i window[4] = {
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)),
     };
-    const std::uint64_t semicolons = bytemask64(blocks, ';');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const std::uint64_t semicolons =
+        movemask(_mm_cmpeq_epi8(window[0], semicolon)) | movemask(_mm_cmpeq_epi8(window[1], semicolon)) << 16 |
+        movemask(_mm_cmpeq_epi8(window[2], semicolon)) << 32 | movemask(_mm_cmpeq_epi8(window[3], semicolon)) << 48;
     if (semicolons == 0)
         return false;
     const std::size_t end = lowest(semicolons);  // below 64
     const std::uint64_t inside = (std::uint64_t{1} << end) - 1;
-    const std::uint64_t linefeeds = bytemask64(blocks, '\n') & inside;
-    const std::uint64_t blanks = bytemask64(blocks, ' ') & inside;
-    const std::uint64_t white = blanks | linefeeds | (bytemask64(blocks, '\t') & inside);
+    const WindowMasks masks = windowmasks(window, end / 16 + 1);
+    const std::uint64_t linefeeds = masks.linefeeds & inside;
+    const std::uint64_t white = masks.white & inside;
 
     out.length = end;
     out.linefeeds = countbits(linefeeds);
@@ -94,13 +119,13 @@ inline bool cutinwindow(const char* p, WindowCut& out)
     }
     cut.kind = StatementText::Kind::failed;
     // The "@" among the nine bytes from the lead on.
-    const std::uint64_t ats = bytemask64(blocks, '@') & inside & from(lead) & ~from(lead + 9);
+    const std::uint64_t ats = masks.ats & inside & from(lead) & ~from(lead + 9);
     if (ats == 0) {
         cut.error = qrlmessage::invalidcommand;
         return true;
     }
     const std::size_t at = lowest(ats);
-    const std::uint64_t delimiters = (blanks | (bytemask64(blocks, '=') & inside)) & from(at + 1);
+    const std::uint64_t delimiters = masks.delimiters & inside & from(at + 1);
     if (delimiters == 0 || lowest(delimiters) == end - 1) {
         cut.error = qrlmessage::invalidvalue;
         return true;
@@ -118,6 +143,7 @@ inline bool cutinwindow(const char* p, WindowCut& out)
     cut.type = std::string_view(p + lead, at - lead);
     cut.name = std::string_view(p + at + 1, delimiter - at - 1);
     cut.field = std::string_view(p + start, fieldend - start);
+    out.reference = (masks.dollars & from(start) & ~from(fieldend)) != 0;
     return true;
 }
 #else

@@ -15,6 +15,7 @@ namespace {
 using quorlscript_detail::cutinwindow;
 using quorlscript_detail::cutstatement;
 using quorlscript_detail::cutwindow;
+using quorlscript_detail::isreference;
 using quorlscript_detail::StatementText;
 using quorlscript_detail::WindowCut;
 
@@ -40,7 +41,8 @@ testing::AssertionResult cutsalike(const std::string& buffer)
     const StatementText& got = window.cut;
     if (window.length != semicolon || window.linefeeds != linefeeds(text.size()) || got.kind != expected.kind ||
         got.lead != expected.lead || window.leadlinefeeds != linefeeds(expected.lead) || got.error != expected.error ||
-        !same(got.type, expected.type) || !same(got.name, expected.name) || !same(got.field, expected.field))
+        !same(got.type, expected.type) || !same(got.name, expected.name) || !same(got.field, expected.field) ||
+        window.reference != (expected.kind == StatementText::Kind::definition && isreference(expected.field)))
         return testing::AssertionFailure() << "cut differs";
     return testing::AssertionSuccess();
 }
