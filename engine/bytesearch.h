@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -58,7 +59,7 @@ struct StopAndCount {
 
 // Set bits one at a time: the counted bytes are line feeds, a statement holds
 // one or two, and the instruction that counts them is not in every x86-64.
-inline std::size_t bitcount(unsigned bits)
+inline std::size_t bitcount(std::uint64_t bits)
 {
     std::size_t count = 0;
     for (; bits != 0; bits &= bits - 1)

@@ -59,11 +59,14 @@ inline std::size_t namedelimiter(std::string_view s, std::size_t from)
     return namedelimiter(s, from, s.size());
 }
 
-// The "@" that ends the type word, among the first nine bytes.
+// How many bytes from a statement's first on may hold the "@" that ends its
+// type word.
+inline constexpr std::size_t atsignwithin = 9;
+
+// The "@" that ends the type word, among the first atsignwithin bytes.
 inline std::size_t atsign(std::string_view s, std::size_t readable)
 {
-    constexpr std::size_t longestprefix = 9;
-    return firstof<'@'>(s.substr(0, longestprefix), 0, readable);
+    return firstof<'@'>(s.substr(0, atsignwithin), 0, readable);
 }
 
 inline std::size_t atsign(std::string_view s)

@@ -1,6 +1,6 @@
 // Cutting a statement whose ";" lies within the 64 bytes from its start, all
-// at once: the positions of every ";", line feed, "@", blank, "=" and tab in
-// those bytes as bit masks, and each part of the statement from a few bit
+// at once: the positions of every ";", line feed, "@", blank, "=", tab and "$"
+// in those bytes as bit masks, and each part of the statement from a few bit
 // operations, where cutstatement searches the bytes part by part. It cuts
 // exactly as cutstatement does (tests/engine/windowcut_test.cpp holds it to
 // that, and the documents fuzz harness compares the language server's outline,
@@ -75,14 +75,6 @@ inline std::size_t lowest(std::uint64_t bits)
     return static_cast<std::size_t>(__builtin_ctzll(bits));
 }
 
-inline std::size_t countbits(std::uint64_t bits)
-{
-    std::size_t count = 0;
-    for (; bits != 0; bits &= bits - 1)
-        ++count;
-    return count;
-}
-
 // Cuts the statement that starts at p, whose 64 bytes from p on must all be
 // readable. False when no ";" lies among them: then cutstatement must.
 inline bool cutinwindow(const char* p, WindowCut& out)
@@ -106,20 +98,19 @@ inline bool cutinwindow(const char* p, WindowCut& out)
     const std::uint64_t white = masks.white & inside;
 
     out.length = end;
-    out.linefeeds = countbits(linefeeds);
+    out.linefeeds = bitcount(linefeeds);
     StatementText& cut = out.cut;
     cut = StatementText();
     const std::uint64_t text = inside & ~white;  // bytes that are no white space
     cut.lead = text == 0 ? end : lowest(text);
-    out.leadlinefeeds = countbits(linefeeds & ~from(cut.lead));
+    out.leadlinefeeds = bitcount(linefeeds & ~from(cut.lead));
     const std::size_t lead = cut.lead;
     if (lead < end && p[lead] == '#') {
         cut.kind = StatementText::Kind::comment;
         return true;
     }
     cut.kind = StatementText::Kind::failed;
-    // The "@" among the nine bytes from the lead on.
-    const std::uint64_t ats = masks.ats & inside & from(lead) & ~from(lead + 9);
+    const std::uint64_t ats = masks.ats & inside & from(lead) & ~from(lead + atsignwithin);
     if (ats == 0) {
         cut.error = qrlmessage::invalidcommand;
         return true;
