@@ -482,54 +482,56 @@ struct quorlscript::Statement {
     std::uint32_t referencehash = 0;  // of the name a reference names
 };
 
-// Cuts the statement that starts at begin, moving begin past its ";" and
-// line to the line of that ";"; gives an end marker when no ";" follows.
-quorlscript::Statement quorlscript::cutnext(const char*& begin, const char* end, std::uint32_t& line)
+// Cuts the statement that starts at begin into next, moving begin past its
+// ";" and line to the line of that ";"; next becomes an end marker when no
+// ";" follows. Only the fields that next's kind uses are written: clearing
+// the whole statement first cost more than cutting most statements does.
+void quorlscript::cutnext(const char*& begin, const char* end, std::uint32_t& line, Statement& next)
 {
     const std::uint32_t before = line;
-    Statement parsed;
     StatementText cut;
     WindowCut window;
     bool reference = false;
     if (static_cast<std::size_t>(end - begin) >= quorlscript_detail::cutwindow &&
         quorlscript_detail::cutinwindow(begin, window)) {
         line += static_cast<std::uint32_t>(window.linefeeds);
-        parsed.firstline = before + static_cast<std::uint32_t>(window.leadlinefeeds);
+        next.firstline = before + static_cast<std::uint32_t>(window.leadlinefeeds);
         cut = window.cut;
         reference = window.reference;
         begin += window.length + 1;
     } else {
         const auto [semicolon, linefeeds] = quorlscript_detail::findcounting<';', '\n'>(begin, end);
-        if (semicolon == end)
-            return parsed;
+        if (semicolon == end) {
+            next.kind = Statement::Kind::end;
+            return;
+        }
         line += static_cast<std::uint32_t>(linefeeds);
         const std::string_view text(begin, static_cast<std::size_t>(semicolon - begin));
         cut = quorlscript_detail::cutstatement(text, static_cast<std::size_t>(end - begin));
-        parsed.firstline = before + static_cast<std::uint32_t>(countbyte(text.substr(0, cut.lead), '\n'));
+        next.firstline = before + static_cast<std::uint32_t>(countbyte(text.substr(0, cut.lead), '\n'));
         reference = cut.kind == StatementText::Kind::definition && quorlscript_detail::isreference(cut.field);
         begin = semicolon + 1;
     }
-    parsed.line = line;
+    next.line = line;
     switch (cut.kind) {
     case StatementText::Kind::comment:
-        parsed.kind = Statement::Kind::comment;
+        next.kind = Statement::Kind::comment;
         break;
     case StatementText::Kind::failed:
-        parsed.kind = Statement::Kind::failed;
-        parsed.error = cut.error;
+        next.kind = Statement::Kind::failed;
+        next.error = cut.error;
         break;
     case StatementText::Kind::definition:
-        parsed.kind = Statement::Kind::definition;
-        parsed.type = cut.type;
-        parsed.name = cut.name;
-        parsed.field = cut.field;
-        parsed.hash = NameIndex::hash(parsed.name);
-        parsed.reference = reference;
+        next.kind = Statement::Kind::definition;
+        next.type = cut.type;
+        next.name = cut.name;
+        next.field = cut.field;
+        next.hash = NameIndex::hash(next.name);
+        next.reference = reference;
         if (reference)
-            parsed.referencehash = NameIndex::hash(parsed.field.substr(1));
+            next.referencehash = NameIndex::hash(next.field.substr(1));
         break;
     }
-    return parsed;
 }
 
 void quorlscript::run(const Statement& statement)
@@ -584,7 +586,6 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
     makeroomfor(script);
     const char* const end = script.data() + script.size();
     const char* begin = script.data();
-    const auto next = [&]() { return cutnext(begin, end, line); };
     // Statements are cut a few ahead of the one that runs, and their index
     // slots fetched from memory meanwhile: in a large store a slot is rarely
     // in the cache.
@@ -598,7 +599,7 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
             nameindex.prefetch(statement.referencehash);
     };
     for (Statement& statement : queue) {
-        statement = next();
+        cutnext(begin, end, line, statement);
         fetchslots(statement);
     }
     for (std::size_t i = 0; queue[i].kind != Statement::Kind::end; i = (i + 1) % ahead) {
@@ -607,7 +608,7 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
         if (goon && ++statements % statementsbetweencalls == 0 &&
             !goon(static_cast<std::size_t>(begin - script.data())))
             return false;
-        queue[i] = next();
+        cutnext(begin, end, line, queue[i]);
         fetchslots(queue[i]);
     }
     return true;

@@ -182,6 +182,7 @@ private:
                                                      std::size_t& entry);
     QUORLSCRIPT_NO_EXPORT static std::size_t define(std::string_view name, std::uint32_t hash, boost::any&& value,
                                                     std::int32_t type, std::uint32_t line);
-    QUORLSCRIPT_NO_EXPORT static Statement cutnext(const char*& begin, const char* end, std::uint32_t& line);
+    QUORLSCRIPT_NO_EXPORT static void cutnext(const char*& begin, const char* end, std::uint32_t& line,
+                                              Statement& next);
     QUORLSCRIPT_NO_EXPORT static void run(const Statement& statement);
 };
