@@ -589,7 +589,7 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
     // Statements are cut a few ahead of the one that runs, and their index
     // slots fetched from memory meanwhile: in a large store a slot is rarely
     // in the cache.
-    constexpr std::size_t ahead = 4;
+    constexpr std::size_t ahead = 8;
     std::array<Statement, ahead> queue;
     const auto fetchslots = [](const Statement& statement) {
         if (statement.kind != Statement::Kind::definition)
