@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -26,13 +27,31 @@ inline constexpr std::pair<std::string_view, std::int32_t> typewords[] = {
     {"bignum", QRL_BIGNUM},   {"byte", QRL_BYTE},       {"float", QRL_FLOAT},
 };
 
-// The type ID a type word stands for, or 0 for a word that is none of the six.
+// Whether word, of the same length as text, spells it: a comparison of a
+// length known when compiling, which costs a load and a compare, where a
+// comparison of any length is a call of memcmp.
+template <std::size_t N>
+bool spells(std::string_view word, const char (&text)[N])
+{
+    return std::memcmp(word.data(), text, N - 1) == 0;
+}
+
+// The type ID a type word stands for, or 0 for a word that is none of the
+// six (those of typewords, which tests hold this to).
 inline std::int32_t typeofword(std::string_view word)
 {
-    for (const auto& [text, id] : typewords)
-        if (word.size() == text.size() && word[0] == text[0] && word == text)
-            return id;
-    return 0;
+    switch (word.size()) {
+    case 4:
+        return spells(word, "byte") ? QRL_BYTE : 0;
+    case 5:
+        return spells(word, "float") ? QRL_FLOAT : 0;
+    case 6:
+        return spells(word, "string") ? QRL_STRING : spells(word, "bignum") ? QRL_BIGNUM : 0;
+    case 7:
+        return spells(word, "integer") ? QRL_INTEGER : spells(word, "boolean") ? QRL_BOOLEAN : 0;
+    default:
+        return 0;
+    }
 }
 
 struct StatementText {
