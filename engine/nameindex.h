@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,11 +15,14 @@
 
 namespace quorlscript_detail {
 
-// Finds store entries by name in constant time. Open addressing; a slot holds
-// an entry number plus one (zero marks a free slot) and, above it, 32 bits of
-// the name's hash, which place the entry and spare most name comparisons.
-// The names themselves stay in the store, so the index holds no copy that
-// could drift from it, and growing it never reads a name again.
+// Finds store entries by name in constant time. Open addressing; a slot of
+// four bytes holds an entry number plus one in its low bits (zero marks a
+// free slot: as many bits as the table has slots in powers of two), and
+// above them the hash's bits that do not pick the slot, which spare most name
+// comparisons. Four bytes, not eight with the whole hash, because a large
+// table is rarely in the cache: half the room is half the memory a script's
+// names touch at random. Growing the table therefore hashes the names again;
+// they stay in the store, so the index holds no copy that could drift from it.
 class NameIndex {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -51,28 +56,31 @@ public:
     {
         if (!slots_)
             return npos;
+        const std::uint32_t tag = tagof(hash);
         for (std::size_t s = hash & mask();; s = (s + 1) & mask()) {
-            const std::uint64_t slot = slots_[s];
+            const std::uint32_t slot = slots_[s];
             if (slot == 0)
                 return npos;
-            const std::size_t entry = static_cast<std::uint32_t>(slot) - 1;
-            if (slot >> 32 == hash && names[entry] == name)
+            const std::size_t entry = (slot & mask()) - 1;
+            if ((slot & ~mask()) == tag && names[entry] == name)
                 return entry;
         }
     }
 
-    // Makes room for the given number of entries; call before add, which
-    // then cannot fail. Called with the count a whole script can add, it
-    // sizes the table once, rather than moving every slot at each doubling.
-    void makeroom(std::size_t entries)
+    // Makes room for the given number of entries, names holding those the
+    // index has; call before add, which then cannot fail. Called with the
+    // count a whole script can add, it sizes the table once, rather than
+    // moving every slot at each doubling.
+    template <typename Names>
+    void makeroom(std::size_t entries, const Names& names)
     {
         if (entries > holds(size_))
-            grow(entries);
+            grow(entries, names);
     }
 
     void add(std::size_t entry, std::uint32_t hash)
     {
-        place(slots_.get(), mask(), (std::uint64_t{hash} << 32) | (entry + 1));
+        place(slots_.get(), mask(), hash, static_cast<std::uint32_t>(tagof(hash) | (entry + 1)));
     }
 
     // Inlined always: GCC takes a function that only prefetches for one
@@ -104,15 +112,20 @@ private:
     // Zeroed memory from calloc, which skips clearing memory it knows is
     // fresh from the kernel.
     struct Free {
-        void operator()(std::uint64_t* p) const { std::free(p); }
+        void operator()(std::uint32_t* p) const { std::free(p); }
     };
-    using Slots = std::unique_ptr<std::uint64_t[], Free>;
+    using Slots = std::unique_ptr<std::uint32_t[], Free>;
 
+    // Slots and entry numbers share the mask: a table of 2^k slots numbers
+    // its entries in k bits, since it holds fewer entries than slots.
     std::size_t mask() const { return size_ - 1; }
 
-    static void place(std::uint64_t* slots, std::size_t mask, std::uint64_t slot)
+    // The bits of a hash above those that pick a slot, where a slot keeps them.
+    std::uint32_t tagof(std::uint32_t hash) const { return hash & ~static_cast<std::uint32_t>(mask()); }
+
+    static void place(std::uint32_t* slots, std::size_t mask, std::uint32_t hash, std::uint32_t slot)
     {
-        std::size_t s = (slot >> 32) & mask;
+        std::size_t s = hash & mask;
         while (slots[s] != 0)
             s = (s + 1) & mask;
         slots[s] = slot;
@@ -123,22 +136,28 @@ private:
     // cache line or two of where its probe starts.
     static std::size_t holds(std::size_t size) { return size / 4 * 3; }
 
+    // The largest table: its entry numbers and tags share 32 bits.
+    static constexpr std::size_t largest = std::size_t{std::numeric_limits<std::uint32_t>::max() / 2} + 1;
+
     // A table for at least the given number of entries, and at least twice
-    // as large as this one. Slots move in table order, which writes the new
-    // table almost in order too.
-    void grow(std::size_t entries)
+    // as large as this one, which takes the entries again from their names,
+    // in order.
+    template <typename Names>
+    void grow(std::size_t entries, const Names& names)
     {
         std::size_t size = size_ ? 2 * size_ : 64;
-        while (holds(size) < entries)
+        while (holds(size) < entries && size < largest)
             size *= 2;
-        Slots slots(static_cast<std::uint64_t*>(std::calloc(size, sizeof(std::uint64_t))));
+        if (holds(size) < entries)
+            throw std::bad_alloc();
+        Slots slots(static_cast<std::uint32_t*>(std::calloc(size, sizeof(std::uint32_t))));
         if (!slots)
             throw std::bad_alloc();
-        for (std::size_t s = 0; s < size_; ++s)
-            if (slots_[s] != 0)
-                place(slots.get(), size - 1, slots_[s]);
         slots_ = std::move(slots);
         size_ = size;
+        const std::size_t count = std::size(names);
+        for (std::size_t entry = 0; entry < count; ++entry)
+            add(entry, hash(names[entry]));
     }
 
     Slots slots_;

@@ -307,7 +307,7 @@ void makeroomfor(std::string_view script)
         makeroom(quorlscript::variables.values, entries);
         makeroom(quorlscript::variables.types, entries);
         makeroom(origins.lines, entries);
-        nameindex.makeroom(entries);
+        nameindex.makeroom(entries, quorlscript::variables.names);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -330,7 +330,7 @@ std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost
     }
     // Grow the index, all three arrays and the origins before touching any,
     // so a failed allocation leaves the store as it was.
-    nameindex.makeroom(variables.names.size() + 1);
+    nameindex.makeroom(variables.names.size() + 1, variables.names);
     makeroom(variables.names);
     makeroom(variables.values);
     makeroom(variables.types);

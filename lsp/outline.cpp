@@ -84,7 +84,7 @@ void linkdefinitions(std::vector<OutlineStatement>& statements)
         const std::size_t entry = index.find(statement.name, namehashes[i], names);
         const auto number = static_cast<std::uint32_t>(i);
         if (entry == NameIndex::npos) {
-            index.makeroom(names.size() + 1);
+            index.makeroom(names.size() + 1, names);
             index.add(names.size(), namehashes[i]);
             names.push_back(statement.name);
             latest.push_back(number);
