@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorlscript_detail {
 
 // Finds store entries by name in constant time. Open addressing; a slot of
@@ -57,13 +61,15 @@ public:
         if (!slots_)
             return npos;
         const std::uint32_t tag = tagof(hash);
-        for (std::size_t s = hash & mask();; s = (s + 1) & mask()) {
-            const std::uint32_t slot = slots_[s];
-            if (slot == 0)
+        for (std::size_t g = home(hash);; g = (g + groupsize) & mask()) {
+            const Group group = look(slots_.get() + g, tag, ~static_cast<std::uint32_t>(mask()));
+            for (unsigned tagged = group.tagged; tagged != 0; tagged &= tagged - 1) {
+                const std::size_t entry = (slots_[g + lowest(tagged)] & mask()) - 1;
+                if (names[entry] == name)
+                    return entry;
+            }
+            if (group.free != 0)
                 return npos;
-            const std::size_t entry = (slot & mask()) - 1;
-            if ((slot & ~mask()) == tag && names[entry] == name)
-                return entry;
         }
     }
 
@@ -80,7 +86,7 @@ public:
 
     void add(std::size_t entry, std::uint32_t hash)
     {
-        place(slots_.get(), mask(), hash, static_cast<std::uint32_t>(tagof(hash) | (entry + 1)));
+        place(slots_.get(), mask(), home(hash), static_cast<std::uint32_t>(tagof(hash) | (entry + 1)));
     }
 
     // Inlined always: GCC takes a function that only prefetches for one
@@ -89,7 +95,7 @@ public:
     [[gnu::always_inline]] void prefetch(std::uint32_t hash) const
     {
         if (slots_)
-            __builtin_prefetch(&slots_[hash & mask()]);
+            __builtin_prefetch(&slots_[home(hash)]);
     }
 
 private:
@@ -123,18 +129,63 @@ private:
     // The bits of a hash above those that pick a slot, where a slot keeps them.
     std::uint32_t tagof(std::uint32_t hash) const { return hash & ~static_cast<std::uint32_t>(mask()); }
 
-    static void place(std::uint32_t* slots, std::size_t mask, std::uint32_t hash, std::uint32_t slot)
+    // Slots are looked at four at a time, a group of sixteen bytes that one
+    // comparison covers, so a probe costs the same however many of them are
+    // taken, and takes no branch for each. A name lies in the first group
+    // from its home on that had a free slot when it was added; since slots
+    // are never freed, a lookup ends at the first group with a free slot.
+    static constexpr std::size_t groupsize = 4;
+
+    std::size_t home(std::uint32_t hash) const { return hash & mask() & ~(groupsize - 1); }
+
+    static unsigned lowest(unsigned bits) { return static_cast<unsigned>(__builtin_ctz(bits)); }
+
+    // Which slots of a group are free, and which hold a tag, one bit each.
+    struct Group {
+        unsigned free, tagged;
+    };
+
+    static Group look(const std::uint32_t* group, std::uint32_t tag, std::uint32_t tagbits)
     {
-        std::size_t s = hash & mask;
-        while (slots[s] != 0)
-            s = (s + 1) & mask;
-        slots[s] = slot;
+#if defined(__SSE2__)
+        const __m128i slots = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
+        const __m128i free = _mm_cmpeq_epi32(slots, _mm_setzero_si128());
+        const __m128i tagged = _mm_cmpeq_epi32(_mm_and_si128(slots, _mm_set1_epi32(static_cast<int>(tagbits))),
+                                               _mm_set1_epi32(static_cast<int>(tag)));
+        // A free slot's tag bits are zero too, so a tag of zero would match it.
+        return {static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(free))),
+                static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(free, tagged))))};
+#else
+        Group bits{0, 0};
+        for (std::size_t i = 0; i < groupsize; ++i) {
+            if (group[i] == 0)
+                bits.free |= 1u << i;
+            else if ((group[i] & tagbits) == tag)
+                bits.tagged |= 1u << i;
+        }
+        return bits;
+#endif
+    }
+
+    // Puts slot in the first free slot from the group at g on.
+    static void place(std::uint32_t* slots, std::size_t mask, std::size_t g, std::uint32_t slot)
+    {
+        for (;; g = (g + groupsize) & mask) {
+            const unsigned free = look(slots + g, 0, 0).free;
+            if (free != 0) {
+                slots[g + lowest(free)] = slot;
+                return;
+            }
+        }
     }
 
     // How many entries a table of the given size takes: three quarters of
     // its slots, at which a name not in it still finds a free slot within a
     // cache line or two of where its probe starts.
-    static std::size_t holds(std::size_t size) { return size / 4 * 3; }
+    static std::size_t holds(std::size_t size)
+    {
+        return size / 4 * 3;
+    }
 
     // The largest table: its entry numbers and tags share 32 bits.
     static constexpr std::size_t largest = std::size_t{std::numeric_limits<std::uint32_t>::max() / 2} + 1;
