@@ -44,17 +44,20 @@ struct WindowMasks {
     std::uint64_t linefeeds = 0, white = 0, delimiters = 0, ats = 0, dollars = 0;
 };
 
-// The masks of the first blocks 16-byte blocks: those that hold the statement.
-inline WindowMasks windowmasks(const __m128i (&window)[4], std::size_t blocks)
+// The masks of the four 16-byte blocks. All four, though the statement may
+// end in the first: a loop over as many blocks as it takes was a branch
+// mispredicted at about every other statement, which cost more than the
+// blocks it skipped.
+inline WindowMasks windowmasks(const __m128i (&window)[4])
 {
     WindowMasks masks;
-    for (std::size_t b = 0; b < blocks; ++b) {
+    for (unsigned b = 0; b < 4; ++b) {
         const __m128i block = window[b];
         const __m128i linefeeds = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
         const __m128i blanks = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
         const __m128i tabs = _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'));
         const __m128i equals = _mm_cmpeq_epi8(block, _mm_set1_epi8('='));
-        const unsigned shift = 16 * static_cast<unsigned>(b);
+        const unsigned shift = 16 * b;
         masks.linefeeds |= movemask(linefeeds) << shift;
         masks.white |= movemask(_mm_or_si128(_mm_or_si128(blanks, tabs), linefeeds)) << shift;
         masks.delimiters |= movemask(_mm_or_si128(blanks, equals)) << shift;
@@ -93,7 +96,7 @@ inline bool cutinwindow(const char* p, WindowCut& out)
         return false;
     const std::size_t end = lowest(semicolons);  // below 64
     const std::uint64_t inside = (std::uint64_t{1} << end) - 1;
-    const WindowMasks masks = windowmasks(window, end / 16 + 1);
+    const WindowMasks masks = windowmasks(window);
     const std::uint64_t linefeeds = masks.linefeeds & inside;
     const std::uint64_t white = masks.white & inside;
 
