@@ -486,14 +486,16 @@ struct quorlscript::Statement {
 // ";" and line to the line of that ";"; next becomes an end marker when no
 // ";" follows. Only the fields that next's kind uses are written: clearing
 // the whole statement first cost more than cutting most statements does.
-void quorlscript::cutnext(const char*& begin, const char* end, std::uint32_t& line, Statement& next)
+template <typename Masks>
+[[gnu::always_inline]] inline void quorlscript::cutnext(const char*& begin, const char* end, std::uint32_t& line,
+                                                        Statement& next)
 {
     const std::uint32_t before = line;
     StatementText cut;
     WindowCut window;
     bool reference = false;
     if (static_cast<std::size_t>(end - begin) >= quorlscript_detail::cutwindow &&
-        quorlscript_detail::cutinwindow(begin, window)) {
+        quorlscript_detail::cutinwindow<Masks>(begin, window)) {
         line += static_cast<std::uint32_t>(window.linefeeds);
         next.firstline = before + static_cast<std::uint32_t>(window.leadlinefeeds);
         cut = window.cut;
@@ -573,7 +575,11 @@ bool quorlscript::eval(std::string script, const Progress& goon)
     return eval(std::move(script), goon, {});
 }
 
-bool quorlscript::eval(std::string script, const Progress& goon, std::string_view source)
+// The statements of the script, evaluated in order: the evaluator's loop,
+// for a window cut that reads with Masks. Inlined into each function that
+// is compiled for the instructions of its masks.
+template <typename Masks>
+[[gnu::always_inline]] inline bool quorlscript::evaluate(const std::string& script, const Progress& goon)
 {
     // How many statements run between two calls of goon: often enough for a
     // window to show progress several times a second, seldom enough to cost
@@ -581,9 +587,6 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
     constexpr std::size_t statementsbetweencalls = 4096;
     std::size_t statements = 0;
     std::uint32_t line = 1;
-    lastline = line;
-    origins.beginrun(variables.names.size(), origins.sourcenamed(source));
-    makeroomfor(script);
     const char* const end = script.data() + script.size();
     const char* begin = script.data();
     // Statements are cut a few ahead of the one that runs, and their index
@@ -599,7 +602,7 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
             nameindex.prefetch(statement.referencehash);
     };
     for (Statement& statement : queue) {
-        cutnext(begin, end, line, statement);
+        cutnext<Masks>(begin, end, line, statement);
         fetchslots(statement);
     }
     for (std::size_t i = 0; queue[i].kind != Statement::Kind::end; i = (i + 1) % ahead) {
@@ -608,10 +611,42 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
         if (goon && ++statements % statementsbetweencalls == 0 &&
             !goon(static_cast<std::size_t>(begin - script.data())))
             return false;
-        cutnext(begin, end, line, queue[i]);
+        cutnext<Masks>(begin, end, line, queue[i]);
         fetchslots(queue[i]);
     }
     return true;
+}
+
+#if defined(QUORLSCRIPT_VECTOR_TARGETS)
+// The same loop for processors with AVX2, whose window cut compares 32 bytes
+// at once, with the bit instructions (counting, the lowest set bit, shifts
+// by a count) that every such processor has too.
+[[gnu::target("avx2,bmi,bmi2,popcnt")]] bool quorlscript::evaluateavx2(const std::string& script, const Progress& goon)
+{
+    return evaluate<quorlscript_detail::Avx2Masks>(script, goon);
+}
+
+namespace {
+bool hasavx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
+}
+}  // namespace
+#endif
+
+bool quorlscript::eval(std::string script, const Progress& goon, std::string_view source)
+{
+    lastline = 1;
+    origins.beginrun(variables.names.size(), origins.sourcenamed(source));
+    makeroomfor(script);
+#if defined(QUORLSCRIPT_VECTOR_TARGETS)
+    static const bool avx2 = hasavx2();
+    if (avx2)
+        return evaluateavx2(script, goon);
+#endif
+    return evaluate<quorlscript_detail::NarrowMasks>(script, goon);
 }
 
 std::uint32_t quorlscript::errorline()

@@ -182,7 +182,11 @@ private:
                                                      std::size_t& entry);
     QUORLSCRIPT_NO_EXPORT static std::size_t define(std::string_view name, std::uint32_t hash, boost::any&& value,
                                                     std::int32_t type, std::uint32_t line);
+    template <typename Masks>
     QUORLSCRIPT_NO_EXPORT static void cutnext(const char*& begin, const char* end, std::uint32_t& line,
                                               Statement& next);
     QUORLSCRIPT_NO_EXPORT static void run(const Statement& statement);
+    template <typename Masks>
+    QUORLSCRIPT_NO_EXPORT static bool evaluate(const std::string& script, const Progress& goon);
+    QUORLSCRIPT_NO_EXPORT static bool evaluateavx2(const std::string& script, const Progress& goon);
 };

@@ -16,8 +16,11 @@
 #include <cstdint>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// The window is read with vector compares on x86-64, where SSE2 is always
+// there and wider ones may be; elsewhere cutstatement cuts every statement.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORLSCRIPT_VECTOR_TARGETS 1
+#include <immintrin.h>
 #endif
 
 namespace quorlscript_detail {
@@ -33,39 +36,75 @@ struct WindowCut {
     bool reference = false;         // a definition's field holds a "$"
 };
 
-#if defined(__SSE2__)
-inline std::uint64_t movemask(__m128i bytes)
-{
-    return static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
-}
-
 // Where the bytes a statement divides at lie in a window, one bit a byte.
 struct WindowMasks {
-    std::uint64_t linefeeds = 0, white = 0, delimiters = 0, ats = 0, dollars = 0;
+    std::uint64_t semicolons = 0, linefeeds = 0, white = 0, delimiters = 0, ats = 0, dollars = 0;
 };
 
-// The masks of the four 16-byte blocks. All four, though the statement may
-// end in the first: a loop over as many blocks as it takes was a branch
-// mispredicted at about every other statement, which cost more than the
-// blocks it skipped.
-inline WindowMasks windowmasks(const __m128i (&window)[4])
-{
-    WindowMasks masks;
-    for (unsigned b = 0; b < 4; ++b) {
-        const __m128i block = window[b];
-        const __m128i linefeeds = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
-        const __m128i blanks = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
-        const __m128i tabs = _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'));
-        const __m128i equals = _mm_cmpeq_epi8(block, _mm_set1_epi8('='));
-        const unsigned shift = 16 * b;
-        masks.linefeeds |= movemask(linefeeds) << shift;
-        masks.white |= movemask(_mm_or_si128(_mm_or_si128(blanks, tabs), linefeeds)) << shift;
-        masks.delimiters |= movemask(_mm_or_si128(blanks, equals)) << shift;
-        masks.ats |= movemask(_mm_cmpeq_epi8(block, _mm_set1_epi8('@'))) << shift;
-        masks.dollars |= movemask(_mm_cmpeq_epi8(block, _mm_set1_epi8('$'))) << shift;
+#if defined(QUORLSCRIPT_VECTOR_TARGETS)
+// The masks of the 64 bytes at p, in as many blocks as the processor
+// compares at once. Avx2Masks::of() is compiled for AVX2, so a function that
+// inlines it must be too: the evaluator picks one of the two at run time.
+// Both give the same masks: the window cut's tests hold each to
+// cutstatement. (AVX-512's 64-byte compares were measured too, on a
+// processor that has them: slower than AVX2's, though faster than SSE2's.)
+
+// Four blocks of 16 bytes: SSE2, which every x86-64 processor has. All four,
+// though the statement may end in the first: a loop over as many blocks as
+// it takes was a branch mispredicted at about every other statement, which
+// cost more than the blocks it skipped.
+struct NarrowMasks {
+    static WindowMasks of(const char* p)
+    {
+        WindowMasks masks;
+        for (unsigned b = 0; b < 4; ++b) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * b));
+            const auto bits = [](__m128i matches) {
+                return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(matches))};
+            };
+            const __m128i linefeeds = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
+            const __m128i blanks = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
+            const __m128i tabs = _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'));
+            const __m128i equals = _mm_cmpeq_epi8(block, _mm_set1_epi8('='));
+            const unsigned shift = 16 * b;
+            masks.semicolons |= bits(_mm_cmpeq_epi8(block, _mm_set1_epi8(';'))) << shift;
+            masks.linefeeds |= bits(linefeeds) << shift;
+            masks.white |= bits(_mm_or_si128(_mm_or_si128(blanks, tabs), linefeeds)) << shift;
+            masks.delimiters |= bits(_mm_or_si128(blanks, equals)) << shift;
+            masks.ats |= bits(_mm_cmpeq_epi8(block, _mm_set1_epi8('@'))) << shift;
+            masks.dollars |= bits(_mm_cmpeq_epi8(block, _mm_set1_epi8('$'))) << shift;
+        }
+        return masks;
     }
-    return masks;
-}
+};
+
+// Two blocks of 32 bytes: AVX2.
+struct Avx2Masks {
+    [[gnu::target("avx2")]] static std::uint64_t bits(const __m256i& matches)
+    {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(matches));
+    }
+
+    [[gnu::target("avx2")]] static WindowMasks of(const char* p)
+    {
+        WindowMasks masks;
+        for (unsigned b = 0; b < 2; ++b) {
+            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * b));
+            const __m256i linefeeds = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'));
+            const __m256i blanks = _mm256_cmpeq_epi8(block, _mm256_set1_epi8(' '));
+            const __m256i tabs = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t'));
+            const __m256i equals = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('='));
+            const unsigned shift = 32 * b;
+            masks.semicolons |= bits(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(';'))) << shift;
+            masks.linefeeds |= bits(linefeeds) << shift;
+            masks.white |= bits(_mm256_or_si256(_mm256_or_si256(blanks, tabs), linefeeds)) << shift;
+            masks.delimiters |= bits(_mm256_or_si256(blanks, equals)) << shift;
+            masks.ats |= bits(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('@'))) << shift;
+            masks.dollars |= bits(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('$'))) << shift;
+        }
+        return masks;
+    }
+};
 
 // Bits from..63.
 inline std::uint64_t from(std::size_t bit)
@@ -79,24 +118,16 @@ inline std::size_t lowest(std::uint64_t bits)
 }
 
 // Cuts the statement that starts at p, whose 64 bytes from p on must all be
-// readable. False when no ";" lies among them: then cutstatement must.
-inline bool cutinwindow(const char* p, WindowCut& out)
+// readable, reading them with Masks. False when no ";" lies among them: then
+// cutstatement must.
+template <typename Masks = NarrowMasks>
+[[gnu::always_inline]] inline bool cutinwindow(const char* p, WindowCut& out)
 {
-    const __m128i window[4] = {
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)),
-    };
-    const __m128i semicolon = _mm_set1_epi8(';');
-    const std::uint64_t semicolons =
-        movemask(_mm_cmpeq_epi8(window[0], semicolon)) | movemask(_mm_cmpeq_epi8(window[1], semicolon)) << 16 |
-        movemask(_mm_cmpeq_epi8(window[2], semicolon)) << 32 | movemask(_mm_cmpeq_epi8(window[3], semicolon)) << 48;
-    if (semicolons == 0)
+    const WindowMasks masks = Masks::of(p);
+    if (masks.semicolons == 0)
         return false;
-    const std::size_t end = lowest(semicolons);  // below 64
+    const std::size_t end = lowest(masks.semicolons);  // below 64
     const std::uint64_t inside = (std::uint64_t{1} << end) - 1;
-    const WindowMasks masks = windowmasks(window);
     const std::uint64_t linefeeds = masks.linefeeds & inside;
     const std::uint64_t white = masks.white & inside;
 
@@ -141,7 +172,10 @@ inline bool cutinwindow(const char* p, WindowCut& out)
     return true;
 }
 #else
-inline bool cutinwindow(const char*, WindowCut&)
+struct NarrowMasks {};
+
+template <typename Masks = NarrowMasks>
+bool cutinwindow(const char*, WindowCut&)
 {
     return false;
 }

@@ -1,7 +1,8 @@
 // The evaluator's cut of a statement within 64 bytes, held to cutstatement,
 // the rule it must follow: on statements of every shape made of the bytes
 // the rule looks at, at every length up to past the window, with more text
-// after them.
+// after them; read with SSE2's compares and with AVX2's, where the processor
+// has them (the evaluator takes AVX2's where it can).
 #include "windowcut.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,11 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <type_traits>
 
+// Where the window is read with vector compares at all (x86-64): elsewhere
+// cutstatement cuts every statement.
+#if defined(QUORLSCRIPT_VECTOR_TARGETS)
 namespace {
 
 using quorlscript_detail::cutinwindow;
@@ -21,10 +26,11 @@ using quorlscript_detail::WindowCut;
 
 // What the window cut must give for the text at p: the text up to the first
 // ";" cut by cutstatement, or nothing when no ";" lies in the window.
+template <typename Masks>
 testing::AssertionResult cutsalike(const std::string& buffer)
 {
     WindowCut window;
-    const bool cut = cutinwindow(buffer.data(), window);
+    const bool cut = cutinwindow<Masks>(buffer.data(), window);
     const std::size_t semicolon = buffer.find(';');
     if (semicolon >= cutwindow)  // npos too
         return cut ? testing::AssertionFailure() << "cut without a \";\" in the window" : testing::AssertionSuccess();
@@ -47,7 +53,34 @@ testing::AssertionResult cutsalike(const std::string& buffer)
     return testing::AssertionSuccess();
 }
 
-TEST(WindowCut, CutsAsCutstatementDoes)
+template <typename Masks>
+class WindowCutWith : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::is_same_v<Masks, quorlscript_detail::Avx2Masks> && !hasavx2())
+            GTEST_SKIP() << "this processor has no AVX2";
+    }
+
+    static bool hasavx2()
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+    }
+};
+
+using MaskSources = testing::Types<quorlscript_detail::NarrowMasks, quorlscript_detail::Avx2Masks>;
+
+struct MaskSourceNames {
+    template <typename Masks>
+    static std::string GetName(int)
+    {
+        return std::is_same_v<Masks, quorlscript_detail::NarrowMasks> ? "SSE2" : "AVX2";
+    }
+};
+TYPED_TEST_SUITE(WindowCutWith, MaskSources, MaskSourceNames);
+
+TYPED_TEST(WindowCutWith, CutsAsCutstatementDoes)
 {
     const std::string cases[] = {
         "integer@count = 5;",
@@ -73,11 +106,11 @@ TEST(WindowCut, CutsAsCutstatementDoes)
     };
     for (const std::string& text : cases) {
         std::string buffer = text + std::string(cutwindow, ';');
-        EXPECT_TRUE(cutsalike(buffer)) << '"' << text << '"';
+        EXPECT_TRUE(cutsalike<TypeParam>(buffer)) << '"' << text << '"';
     }
 }
 
-TEST(WindowCut, CutsRandomStatementsAsCutstatementDoes)
+TYPED_TEST(WindowCutWith, CutsRandomStatementsAsCutstatementDoes)
 {
     // The bytes the rule looks at, and two that it does not; a ";" seldom,
     // so that statements of every length up to past the window come up.
@@ -88,8 +121,9 @@ TEST(WindowCut, CutsRandomStatementsAsCutstatementDoes)
         const std::size_t length = random() % (cutwindow + 8);
         for (std::size_t b = 0; b < length; ++b)
             buffer[b] = random() % 48 == 0 ? ';' : alphabet[random() % alphabet.size()];
-        ASSERT_TRUE(cutsalike(buffer)) << "case " << i << ": \"" << buffer << '"';
+        ASSERT_TRUE(cutsalike<TypeParam>(buffer)) << "case " << i << ": \"" << buffer << '"';
     }
 }
 
 }  // namespace
+#endif
