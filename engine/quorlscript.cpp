@@ -443,6 +443,44 @@ std::string quorlscript_detail::rendervalue(const boost::any& value, std::int32_
     }
 }
 
+namespace {
+// The value of type that the whole number held by entry converts to when
+// rendered as text and read back, taken without the text, where that
+// cannot fail: a number of type's width or narrower, a byte's low bits, a
+// boolean's 1 or 0. Empty for anything else, which then goes by the text
+// (and fails there as it must).
+boost::any numberasrendered(std::int32_t type, std::size_t entry)
+{
+    const boost::any& held = quorlscript::variables.values[entry];
+    const std::int32_t heldtype = quorlscript::variables.types[entry];
+    if (heldtype == QRL_BOOLEAN && type == QRL_BOOLEAN) {
+        const auto* flag = boost::any_cast<std::int32_t>(&held);
+        return flag ? boost::any(std::int32_t{*flag == 1 ? 1 : 0}) : boost::any();
+    }
+    std::int64_t number = 0;
+    if (const auto* integer = heldtype == QRL_INTEGER ? boost::any_cast<std::int32_t>(&held) : nullptr)
+        number = *integer;
+    else if (const auto* byte = heldtype == QRL_BYTE ? boost::any_cast<std::uint8_t>(&held) : nullptr)
+        number = *byte;
+    else if (const auto* big = heldtype == QRL_BIGNUM ? boost::any_cast<std::int64_t>(&held) : nullptr) {
+        if (type != QRL_BIGNUM)
+            return {};  // may be out of a 32-bit range
+        number = *big;
+    } else
+        return {};
+    switch (type) {
+    case QRL_INTEGER:
+        return static_cast<std::int32_t>(number);
+    case QRL_BIGNUM:
+        return number;
+    case QRL_BYTE:
+        return static_cast<std::uint8_t>(number);
+    default:
+        return {};
+    }
+}
+}  // namespace
+
 std::string quorlscript::render(std::size_t entry, std::uint32_t line)
 {
     return quorlscript_detail::rendervalue(variables.values[entry], variables.types[entry], line);
@@ -544,22 +582,33 @@ void quorlscript::run(const Statement& statement)
     if (statement.kind != Statement::Kind::definition)
         return;
 
-    // Only a field holding "$" can change when resolved; skip the copy otherwise.
-    std::string resolved;
+    // A field holding "$" names a variable whose value, rendered, is the
+    // text converted; a number's value may be taken straight instead (see
+    // numberasrendered). Any other field is converted as it stands.
+    const std::int32_t type = quorlscript_detail::typeofword(statement.type);
+    std::string rendered;
     std::string_view value = statement.field;
+    boost::any number;
     std::size_t referenced = NameIndex::npos;
     if (statement.reference) {
-        resolved = resolve(statement.field, statement.referencehash, line, referenced);
-        value = resolved;
+        value.remove_prefix(1);
+        referenced = nameindex.find(value, statement.referencehash, variables.names);
+        if (referenced != NameIndex::npos) {
+            number = numberasrendered(type, referenced);
+            if (number.empty()) {
+                rendered = render(referenced, line);
+                value = rendered;
+            }
+        }
     }
     if (statement.name.empty())
         throw QRL_EXCEPTION(qrlmessage::novariablename, line);
-    const std::int32_t type = quorlscript_detail::typeofword(statement.type);
     if (type == 0)
         throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
     const std::size_t entries = variables.names.size();
     const std::size_t entry =
-        define(statement.name, statement.hash, convert(type, value, line), type, statement.firstline);
+        define(statement.name, statement.hash, number.empty() ? convert(type, value, line) : std::move(number), type,
+               statement.firstline);
     const bool added = entry == entries;
     if (!added || referenced != Origins::none)
         origins.noteapart(entry, added, referenced);
