@@ -53,35 +53,58 @@ public:
         return static_cast<std::uint32_t>(mix(h));
     }
 
+    // Where a name stands: its entry, or npos and the slot that an entry of
+    // that name would take, which stays right until the table grows.
+    struct Spot {
+        std::size_t entry;
+        std::size_t slot;
+    };
+
     // names[entry] is the name of each entry: the store's names, or any
     // other array of texts numbered as the index's entries are.
     template <typename Names>
-    std::size_t find(std::string_view name, std::uint32_t hash, const Names& names) const
+    Spot locate(std::string_view name, std::uint32_t hash, const Names& names) const
     {
         if (!slots_)
-            return npos;
+            return {npos, npos};
         const std::uint32_t tag = tagof(hash);
         for (std::size_t g = home(hash);; g = (g + groupsize) & mask()) {
             const Group group = look(slots_.get() + g, tag, ~static_cast<std::uint32_t>(mask()));
             for (unsigned tagged = group.tagged; tagged != 0; tagged &= tagged - 1) {
                 const std::size_t entry = (slots_[g + lowest(tagged)] & mask()) - 1;
                 if (names[entry] == name)
-                    return entry;
+                    return {entry, npos};
             }
             if (group.free != 0)
-                return npos;
+                return {npos, g + lowest(group.free)};
         }
+    }
+
+    template <typename Names>
+    std::size_t find(std::string_view name, std::uint32_t hash, const Names& names) const
+    {
+        return locate(name, hash, names).entry;
     }
 
     // Makes room for the given number of entries, names holding those the
     // index has; call before add, which then cannot fail. Called with the
     // count a whole script can add, it sizes the table once, rather than
     // moving every slot at each doubling.
+    // Whether the table grew.
     template <typename Names>
-    void makeroom(std::size_t entries, const Names& names)
+    bool makeroom(std::size_t entries, const Names& names)
     {
-        if (entries > holds(size_))
-            grow(entries, names);
+        if (entries <= holds(size_))
+            return false;
+        grow(entries, names);
+        return true;
+    }
+
+    // Adds entry at the slot that locate gave for its name, when the table
+    // has not grown since.
+    void addat(std::size_t slot, std::size_t entry, std::uint32_t hash)
+    {
+        slots_[slot] = static_cast<std::uint32_t>(tagof(hash) | (entry + 1));
     }
 
     void add(std::size_t entry, std::uint32_t hash)

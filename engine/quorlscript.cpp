@@ -321,16 +321,16 @@ std::size_t quorlscript::find(std::string_view name)
 std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type,
                                 std::uint32_t line)
 {
-    const std::size_t entry = nameindex.find(name, hash, variables.names);
-    if (entry != NameIndex::npos) {
-        variables.values[entry] = std::move(value);
-        variables.types[entry] = type;
-        origins.lines[entry] = line;
-        return entry;
+    const NameIndex::Spot spot = nameindex.locate(name, hash, variables.names);
+    if (spot.entry != NameIndex::npos) {
+        variables.values[spot.entry] = std::move(value);
+        variables.types[spot.entry] = type;
+        origins.lines[spot.entry] = line;
+        return spot.entry;
     }
     // Grow the index, all three arrays and the origins before touching any,
     // so a failed allocation leaves the store as it was.
-    nameindex.makeroom(variables.names.size() + 1, variables.names);
+    const bool regrown = nameindex.makeroom(variables.names.size() + 1, variables.names);
     makeroom(variables.names);
     makeroom(variables.values);
     makeroom(variables.types);
@@ -338,9 +338,13 @@ std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost
     variables.names.emplace_back(name);  // the one step here that can fail
     variables.values.push_back(std::move(value));
     variables.types.push_back(type);
-    nameindex.add(variables.names.size() - 1, hash);
+    const std::size_t entry = variables.names.size() - 1;
+    if (regrown)
+        nameindex.add(entry, hash);
+    else
+        nameindex.addat(spot.slot, entry, hash);
     origins.addnew(line);
-    return variables.names.size() - 1;
+    return entry;
 }
 
 void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
