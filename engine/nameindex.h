@@ -34,12 +34,25 @@ public:
     // A name's hash, read eight bytes at a time: names are short, and the
     // library's std::hash costs more than the probe it guides. Each word is
     // multiplied in and the high half folded down, so every byte of the name
-    // reaches the low bits that pick a slot.
+    // reaches the low bits that pick a slot. A name of 8 to 32 bytes is read
+    // as four words that overlap as its length needs, the same steps for
+    // each length: a loop over its words ended at a mispredicted branch for
+    // about every other name, names of many lengths coming mixed.
     static std::uint32_t hash(std::string_view name)
     {
         const char* p = name.data();
         std::size_t n = name.size();
         std::uint64_t h = 0x9E3779B97F4A7C15u ^ n;
+        if (n >= 8 && n <= 32) {
+            const std::size_t step = (n - 8) / 3;  // at most 8: the words leave no gap
+            const std::uint64_t first = load<std::uint64_t>(p), second = load<std::uint64_t>(p + step),
+                                third = load<std::uint64_t>(p + n - 8 - step), last = load<std::uint64_t>(p + n - 8);
+            // Each word mixed on its own, so the four multiply at once, and
+            // weighted apart, so that words swapped give another hash.
+            return static_cast<std::uint32_t>(
+                mix(h ^ mix(first ^ 0x243F6A8885A308D3u) ^ mix(second ^ 0x13198A2E03707344u) * 3 ^
+                    mix(third ^ 0xA4093822299F31D0u) * 5 ^ mix(last ^ 0x082EFA98EC4E6C89u) * 7));
+        }
         for (; n > 8; p += 8, n -= 8)
             h = mix(h ^ load<std::uint64_t>(p));
         // The last one to eight bytes: in a name of eight or more, the last
