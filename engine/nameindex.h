@@ -102,8 +102,8 @@ public:
     // Makes room for the given number of entries, names holding those the
     // index has; call before add, which then cannot fail. Called with the
     // count a whole script can add, it sizes the table once, rather than
-    // moving every slot at each doubling.
-    // Whether the table grew.
+    // moving every slot at each doubling. True when the table grew: a slot
+    // that locate gave before is then no longer right.
     template <typename Names>
     bool makeroom(std::size_t entries, const Names& names)
     {
