@@ -57,7 +57,7 @@ struct NarrowMasks {
     static WindowMasks of(const char* p)
     {
         WindowMasks masks;
-        for (unsigned b = 0; b < 4; ++b) {
+        for (std::size_t b = 0; b < 4; ++b) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * b));
             const auto bits = [](__m128i matches) {
                 return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(matches))};
@@ -66,7 +66,7 @@ struct NarrowMasks {
             const __m128i blanks = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
             const __m128i tabs = _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'));
             const __m128i equals = _mm_cmpeq_epi8(block, _mm_set1_epi8('='));
-            const unsigned shift = 16 * b;
+            const std::size_t shift = 16 * b;
             masks.semicolons |= bits(_mm_cmpeq_epi8(block, _mm_set1_epi8(';'))) << shift;
             masks.linefeeds |= bits(linefeeds) << shift;
             masks.white |= bits(_mm_or_si128(_mm_or_si128(blanks, tabs), linefeeds)) << shift;
@@ -88,13 +88,13 @@ struct Avx2Masks {
     [[gnu::target("avx2")]] static WindowMasks of(const char* p)
     {
         WindowMasks masks;
-        for (unsigned b = 0; b < 2; ++b) {
+        for (std::size_t b = 0; b < 2; ++b) {
             const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * b));
             const __m256i linefeeds = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'));
             const __m256i blanks = _mm256_cmpeq_epi8(block, _mm256_set1_epi8(' '));
             const __m256i tabs = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t'));
             const __m256i equals = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('='));
-            const unsigned shift = 32 * b;
+            const std::size_t shift = 32 * b;
             masks.semicolons |= bits(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(';'))) << shift;
             masks.linefeeds |= bits(linefeeds) << shift;
             masks.white |= bits(_mm256_or_si256(_mm256_or_si256(blanks, tabs), linefeeds)) << shift;
