@@ -6,20 +6,25 @@
 #include "scriptdata.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
+#include "statementtext.h"
 #include "unicode.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/any.hpp>
 #include <nlohmann/json.hpp>
 #include <wx/init.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,7 +81,78 @@ void BM_MemchrFloor(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
 }
 
+// A definition already cut and converted: what the store is built from.
+struct CutDefinition {
+    std::string_view name, text;
+    std::int32_t type;
+    std::int64_t number;
+};
+
+std::vector<CutDefinition> cutdefinitions(const std::string& script)
+{
+    std::vector<CutDefinition> cut;
+    for (std::size_t begin = 0, end; (end = script.find(';', begin)) != std::string::npos; begin = end + 1) {
+        const quorlscript_detail::StatementText parts =
+            quorlscript_detail::cutstatement(std::string_view(script).substr(begin, end - begin));
+        if (parts.kind != quorlscript_detail::StatementText::Kind::definition)
+            continue;
+        const std::int32_t type = quorlscript_detail::typeofword(parts.type);
+        std::int64_t number = 0;
+        if (type == QRL_BOOLEAN)
+            number = parts.field == "true";
+        else if (type != QRL_STRING && type != QRL_FLOAT && parts.field[0] != '$')
+            number = std::stoll(std::string(parts.field));
+        cut.push_back({parts.name, parts.field, type, number});
+    }
+    return cut;
+}
+
+// The floor that the store's layout sets under evaluation: the same entries
+// put into arrays like the store's (a std::string a name, a boost::any a
+// value, its type and its line), from definitions already cut and converted,
+// with no name index. What evaluation takes beyond this is cutting,
+// converting and finding names.
+void BM_StoreFloor(benchmark::State& state)
+{
+    const std::vector<CutDefinition> cut = cutdefinitions(data(static_cast<std::size_t>(state.range(0))).script);
+    for (auto _ : state) {
+        VariableStack store;
+        std::vector<std::uint32_t> lines;
+        store.names.reserve(cut.size());
+        store.values.reserve(cut.size());
+        store.types.reserve(cut.size());
+        lines.reserve(cut.size());
+        for (const CutDefinition& definition : cut) {
+            store.names.emplace_back(definition.name);
+            switch (definition.type) {
+            case QRL_STRING:
+            case QRL_FLOAT:
+                store.values.emplace_back(std::string(definition.text));
+                break;
+            case QRL_BIGNUM:
+                store.values.emplace_back(definition.number);
+                break;
+            case QRL_BYTE:
+                store.values.emplace_back(static_cast<std::uint8_t>(definition.number));
+                break;
+            default:
+                store.values.emplace_back(static_cast<std::int32_t>(definition.number));
+                break;
+            }
+            store.types.push_back(definition.type);
+            lines.push_back(static_cast<std::uint32_t>(store.names.size()));
+        }
+        benchmark::DoNotOptimize(store.names.data());
+        state.PauseTiming();
+        store = VariableStack();  // tearing the store down is not building it
+        lines = std::vector<std::uint32_t>();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
 // The first evaluation in a fresh process, as a program that opens one file
 // meets it: the store's memory is new to the process. Run it alone
 // (--benchmark_filter=BM_EvalOnce) in a process of its own.
