@@ -81,7 +81,8 @@ void BM_MemchrFloor(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
 }
 
-// A definition already cut and converted: what the store is built from.
+// A definition already cut and converted: what the store is built from. The
+// text is what a string or float value holds.
 struct CutDefinition {
     std::string_view name, text;
     std::int32_t type;
@@ -97,12 +98,15 @@ std::vector<CutDefinition> cutdefinitions(const std::string& script)
         if (parts.kind != quorlscript_detail::StatementText::Kind::definition)
             continue;
         const std::int32_t type = quorlscript_detail::typeofword(parts.type);
+        std::string_view text = parts.field;
         std::int64_t number = 0;
-        if (type == QRL_BOOLEAN)
+        if (type == QRL_STRING && text.size() >= 2)
+            text = text.substr(1, text.size() - 2);  // held without its quotes
+        else if (type == QRL_BOOLEAN)
             number = parts.field == "true";
         else if (type != QRL_STRING && type != QRL_FLOAT && parts.field[0] != '$')
             number = std::stoll(std::string(parts.field));
-        cut.push_back({parts.name, parts.field, type, number});
+        cut.push_back({parts.name, text, type, number});
     }
     return cut;
 }
@@ -148,15 +152,14 @@ void BM_StoreFloor(benchmark::State& state)
         lines = std::vector<std::uint32_t>();
         state.ResumeTiming();
     }
-    state.SetComplexityN(state.range(0));
 }
 
 BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoreFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
 // The first evaluation in a fresh process, as a program that opens one file
 // meets it: the store's memory is new to the process. Run it alone
 // (--benchmark_filter=BM_EvalOnce) in a process of its own.
 BENCHMARK(BM_Eval)->Name("BM_EvalOnce")->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonPeer)
     ->RangeMultiplier(10)
     ->Range(10'000, 1'000'000)
