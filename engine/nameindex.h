@@ -19,6 +19,23 @@
 
 namespace quorlscript_detail {
 
+// The two halves of the 128-bit product of a and b, one folded onto the
+// other: every bit of either factor reaches every bit of the result. Where
+// the compiler has no 128-bit integer, two rounds of multiplying and
+// folding do as much.
+inline std::uint64_t foldedproduct(std::uint64_t a, std::uint64_t b)
+{
+#if defined(__SIZEOF_INT128__)
+    const __uint128_t product = static_cast<__uint128_t>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+#else
+    constexpr std::uint64_t odd = 0xBF58476D1CE4E5B9u;
+    a *= odd;
+    b = (b ^ a ^ (a >> 31)) * odd;
+    return b ^ (b >> 31);
+#endif
+}
+
 // Finds store entries by name in constant time. Open addressing; a slot of
 // four bytes holds an entry number plus one in its low bits (zero marks a
 // free slot: as many bits as the table has slots in powers of two), and
@@ -37,7 +54,10 @@ public:
     // reaches the low bits that pick a slot. A name of 8 to 32 bytes is read
     // as four words that overlap as its length needs, the same steps for
     // each length: a loop over its words ended at a mispredicted branch for
-    // about every other name, names of many lengths coming mixed.
+    // about every other name, names of many lengths coming mixed. The four
+    // are folded two by two in 128-bit products, which mix as much in three
+    // multiplications as mixing word by word does in five and the steps
+    // between them.
     static std::uint32_t hash(std::string_view name)
     {
         const char* p = name.data();
@@ -47,11 +67,10 @@ public:
             const std::size_t step = (n - 8) / 3;  // at most 8: the words leave no gap
             const std::uint64_t first = load<std::uint64_t>(p), second = load<std::uint64_t>(p + step),
                                 third = load<std::uint64_t>(p + n - 8 - step), last = load<std::uint64_t>(p + n - 8);
-            // Each word mixed on its own, so the four multiply at once, and
-            // weighted apart, so that words swapped give another hash.
             return static_cast<std::uint32_t>(
-                mix(h ^ mix(first ^ 0x243F6A8885A308D3u) ^ mix(second ^ 0x13198A2E03707344u) * 3 ^
-                    mix(third ^ 0xA4093822299F31D0u) * 5 ^ mix(last ^ 0x082EFA98EC4E6C89u) * 7));
+                foldedproduct(foldedproduct(first ^ 0x243F6A8885A308D3u, second ^ h) ^
+                                  foldedproduct(third ^ 0xA4093822299F31D0u, last ^ 0x082EFA98EC4E6C89u),
+                              0x13198A2E03707344u ^ n));
         }
         for (; n > 8; p += 8, n -= 8)
             h = mix(h ^ load<std::uint64_t>(p));
