@@ -20,9 +20,9 @@
 namespace quorlscript_detail {
 
 // The two halves of the 128-bit product of a and b, one folded onto the
-// other: every bit of either factor reaches every bit of the result. Where
-// the compiler has no 128-bit integer, two rounds of multiplying and
-// folding do as much.
+// other, which spreads the bits of both factors over the whole result.
+// Where the compiler has no 128-bit integer, two rounds of multiplying and
+// folding do much the same.
 inline std::uint64_t foldedproduct(std::uint64_t a, std::uint64_t b)
 {
 #if defined(__SIZEOF_INT128__)
@@ -67,6 +67,8 @@ public:
             const std::size_t step = (n - 8) / 3;  // at most 8: the words leave no gap
             const std::uint64_t first = load<std::uint64_t>(p), second = load<std::uint64_t>(p + step),
                                 third = load<std::uint64_t>(p + n - 8 - step), last = load<std::uint64_t>(p + n - 8);
+            // Each word with a constant of its own, so that words swapped
+            // give another hash.
             return static_cast<std::uint32_t>(
                 foldedproduct(foldedproduct(first ^ 0x243F6A8885A308D3u, second ^ h) ^
                                   foldedproduct(third ^ 0xA4093822299F31D0u, last ^ 0x082EFA98EC4E6C89u),
