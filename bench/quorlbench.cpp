@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +53,47 @@ void BM_Eval(benchmark::State& state)
     quorlscript::clear();
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
+}
+
+// The statements of data(n)'s script, one a line, regrouped: comments first,
+// then the definitions a type after another, the references last (they name
+// integers, all defined by then). Against BM_Eval it shows what the random
+// order of types costs, since here every branch that depends on the type or
+// the kind of statement goes the way it went the statement before.
+std::string grouped(const std::string& script)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0, next; at < script.size(); at = next + 1) {
+        next = script.find('\n', at);
+        lines.push_back(std::string_view(script).substr(at, next - at + 1));
+    }
+    const auto group = [](std::string_view line) {
+        const bool reference = line.find('$') != std::string_view::npos;
+        return std::pair(reference, line.substr(0, line.find('@')));
+    };
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](std::string_view a, std::string_view b) { return group(a) < group(b); });
+    std::string regrouped;
+    for (std::string_view line : lines)
+        regrouped += line;
+    return regrouped;
+}
+
+void BM_EvalGrouped(benchmark::State& state)
+{
+    const ScriptData& d = data(static_cast<std::size_t>(state.range(0)));
+    const std::string script = grouped(d.script);
+    for (auto _ : state) {
+        state.PauseTiming();
+        quorlscript::clear();
+        std::string copy = script;
+        state.ResumeTiming();
+        quorlscript::eval(std::move(copy));
+    }
+    if (quorlscript::stack()->names.size() != d.variables)
+        state.SkipWithError("the regrouped script did not define every variable");
+    quorlscript::clear();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
 }
 
 void BM_JsonPeer(benchmark::State& state)
@@ -159,6 +201,7 @@ BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()-
 // meets it: the store's memory is new to the process. Run it alone
 // (--benchmark_filter=BM_EvalOnce) in a process of its own.
 BENCHMARK(BM_Eval)->Name("BM_EvalOnce")->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvalGrouped)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonPeer)
     ->RangeMultiplier(10)
