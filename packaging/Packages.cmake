@@ -7,7 +7,8 @@ add_custom_command(OUTPUT changelog.gz
   COMMAND gzip -9nc changelog > changelog.gz
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
   VERBATIM)
-add_custom_target(changelog ALL DEPENDS changelog.gz)
+# Named apart from the file it compresses, which make would take for the target.
+add_custom_target(compressedchangelog ALL DEPENDS changelog.gz)
 function(install_package_documents component package)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
