@@ -63,9 +63,10 @@ void BM_Eval(benchmark::State& state)
 std::string grouped(const std::string& script)
 {
     std::vector<std::string_view> lines;
-    for (std::size_t at = 0, next; at < script.size(); at = next + 1) {
-        next = script.find('\n', at);
-        lines.push_back(std::string_view(script).substr(at, next - at + 1));
+    for (std::size_t at = 0; at < script.size();) {
+        const std::size_t next = std::min(script.find('\n', at), script.size() - 1) + 1;
+        lines.push_back(std::string_view(script).substr(at, next - at));
+        at = next;
     }
     const auto group = [](std::string_view line) {
         const bool reference = line.find('$') != std::string_view::npos;
