@@ -23,8 +23,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -70,7 +70,8 @@ std::string grouped(const std::string& script)
     }
     const auto group = [](std::string_view line) {
         const bool reference = line.find('$') != std::string_view::npos;
-        return std::pair(reference, line.substr(0, line.find('@')));
+        const bool definition = line.front() != '#';
+        return std::tuple(reference, definition, line.substr(0, line.find('@')));
     };
     std::stable_sort(lines.begin(), lines.end(),
                      [&](std::string_view a, std::string_view b) { return group(a) < group(b); });

@@ -19,20 +19,25 @@
 
 namespace quorlscript_detail {
 
+// One round of multiplying by an odd constant and folding the high bits
+// down, so that every bit of h reaches the low ones.
+inline std::uint64_t mix(std::uint64_t h)
+{
+    h *= 0xBF58476D1CE4E5B9u;
+    return h ^ (h >> 31);
+}
+
 // The two halves of the 128-bit product of a and b, one folded onto the
 // other, which spreads the bits of both factors over the whole result.
-// Where the compiler has no 128-bit integer, two rounds of multiplying and
-// folding do much the same.
+// Where the compiler has no 128-bit integer, two rounds of mix do much the
+// same.
 inline std::uint64_t foldedproduct(std::uint64_t a, std::uint64_t b)
 {
 #if defined(__SIZEOF_INT128__)
     const __uint128_t product = static_cast<__uint128_t>(a) * b;
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 #else
-    constexpr std::uint64_t odd = 0xBF58476D1CE4E5B9u;
-    a *= odd;
-    b = (b ^ a ^ (a >> 31)) * odd;
-    return b ^ (b >> 31);
+    return mix(b ^ mix(a));
 #endif
 }
 
@@ -156,12 +161,6 @@ public:
     }
 
 private:
-    static std::uint64_t mix(std::uint64_t h)
-    {
-        h *= 0xBF58476D1CE4E5B9u;
-        return h ^ (h >> 31);
-    }
-
     template <typename Word>
     static Word load(const char* p)
     {
