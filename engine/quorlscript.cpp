@@ -41,14 +41,23 @@ bool isdecimaldigit(char c)
 
 // Base-10 conversion read the way strtol/strtoll read it, with the range test
 // and the exceptions of std::stoi/std::stoll ("stoi" or "stoll" as what()).
-std::int64_t todecimal(std::string_view text, std::int64_t min, std::int64_t max, const char* what)
+// Inlined into each type's conversion, so that each type's loop over digits
+// is a branch of its own, which the predictor learns apart: a byte has up to
+// 3 digits, a big number about 19.
+[[gnu::always_inline]] inline std::int64_t todecimal(std::string_view text, std::int64_t min, std::int64_t max,
+                                                     const char* what)
 {
     std::size_t i = 0;
     while (i < text.size() && isnumberspace(text[i]))
         ++i;
+    // Signs come in any order in a file: taken without a branch on which
+    // one it is, which would be mispredicted at about every other number.
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    if (i < text.size()) {
+        const char sign = text[i];
+        negative = sign == '-';
+        i += static_cast<std::size_t>(negative | (sign == '+'));
+    }
     if (i == text.size() || !isdecimaldigit(text[i]))
         throw std::invalid_argument(what);
 
@@ -94,26 +103,26 @@ std::string unquote(std::string_view text)
     return std::string(text.substr(1, text.size() - 2));
 }
 
-boost::any convert(std::int32_t type, std::string_view text, std::uint32_t line)
+// The value of a definition of type Type, converted from its text.
+template <std::int32_t Type>
+boost::any convertas(std::string_view text, std::uint32_t line)
 {
-    switch (type) {
-    case QRL_INTEGER:
+    if constexpr (Type == QRL_INTEGER)
         return toint32(text);
-    case QRL_BOOLEAN:
+    else if constexpr (Type == QRL_BOOLEAN) {
         if (text == "true")
             return std::int32_t{1};
         if (text == "false")
             return std::int32_t{0};
         throw QRL_EXCEPTION(qrlmessage::nologicvalue, line);
-    case QRL_STRING:
+    } else if constexpr (Type == QRL_STRING)
         return unquote(text);
-    case QRL_BIGNUM:
+    else if constexpr (Type == QRL_BIGNUM)
         return todecimal(text, INT64_MIN, INT64_MAX, "stoll");
-    case QRL_BYTE:
+    else if constexpr (Type == QRL_BYTE)
         return static_cast<std::uint8_t>(toint32(text));
-    default:
+    else
         return std::string(text);
-    }
 }
 
 // Room for one more element, growing geometrically as push_back would.
@@ -580,16 +589,21 @@ template <typename Masks>
 
 void quorlscript::run(const Statement& statement)
 {
-    const std::uint32_t line = statement.line;
     if (statement.kind == Statement::Kind::failed)
-        throw QRL_EXCEPTION(statement.error, line);
+        throw QRL_EXCEPTION(statement.error, statement.line);
     if (statement.kind != Statement::Kind::definition)
         return;
+    quorlscript_detail::withtypeofword(statement.type, [&](auto type) { runas<type>(statement); });
+}
 
+// A definition whose type word stands for Type, 0 for none.
+template <std::int32_t Type>
+void quorlscript::runas(const Statement& statement)
+{
+    const std::uint32_t line = statement.line;
     // A field holding "$" names a variable whose value, rendered, is the
     // text converted; a number's value may be taken straight instead (see
     // numberasrendered). Any other field is converted as it stands.
-    const std::int32_t type = quorlscript_detail::typeofword(statement.type);
     std::string rendered;
     std::string_view value = statement.field;
     boost::any number;
@@ -598,7 +612,7 @@ void quorlscript::run(const Statement& statement)
         value.remove_prefix(1);
         referenced = nameindex.find(value, statement.referencehash, variables.names);
         if (referenced != NameIndex::npos) {
-            number = numberasrendered(type, referenced);
+            number = numberasrendered(Type, referenced);
             if (number.empty()) {
                 rendered = render(referenced, line);
                 value = rendered;
@@ -607,15 +621,17 @@ void quorlscript::run(const Statement& statement)
     }
     if (statement.name.empty())
         throw QRL_EXCEPTION(qrlmessage::novariablename, line);
-    if (type == 0)
+    if constexpr (Type == 0)
         throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
-    const std::size_t entries = variables.names.size();
-    const std::size_t entry =
-        define(statement.name, statement.hash, number.empty() ? convert(type, value, line) : std::move(number), type,
-               statement.firstline);
-    const bool added = entry == entries;
-    if (!added || referenced != Origins::none)
-        origins.noteapart(entry, added, referenced);
+    else {
+        const std::size_t entries = variables.names.size();
+        const std::size_t entry =
+            define(statement.name, statement.hash, number.empty() ? convertas<Type>(value, line) : std::move(number),
+                   Type, statement.firstline);
+        const bool added = entry == entries;
+        if (!added || referenced != Origins::none)
+            origins.noteapart(entry, added, referenced);
+    }
 }
 
 bool quorlscript::eval(std::string script)

@@ -186,6 +186,8 @@ private:
     QUORLSCRIPT_NO_EXPORT static void cutnext(const char*& begin, const char* end, std::uint32_t& line,
                                               Statement& next);
     QUORLSCRIPT_NO_EXPORT static void run(const Statement& statement);
+    template <std::int32_t Type>
+    QUORLSCRIPT_NO_EXPORT static void runas(const Statement& statement);
     template <typename Masks>
     QUORLSCRIPT_NO_EXPORT static bool evaluate(const std::string& script, const Progress& goon);
     QUORLSCRIPT_NO_EXPORT static bool evaluateavx2(const std::string& script, const Progress& goon);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace quorlscript_detail {
@@ -36,22 +37,45 @@ bool spells(std::string_view word, const char (&text)[N])
     return std::memcmp(word.data(), text, N - 1) == 0;
 }
 
-// The type ID a type word stands for, or 0 for a word that is none of the
-// six (those of typewords, which tests hold this to).
-inline std::int32_t typeofword(std::string_view word)
+// Calls typed with the type ID that a type word stands for, as a
+// std::integral_constant, 0 for a word that is none of the six (those of
+// typewords, which tests hold this to); returns what it returns. Each type
+// gets its own call, so that what typed does for a type is compiled for that
+// type alone and the branches here are the only ones that depend on it.
+template <typename Typed>
+[[gnu::always_inline]] inline decltype(auto) withtypeofword(std::string_view word, Typed&& typed)
 {
     switch (word.size()) {
     case 4:
-        return spells(word, "byte") ? QRL_BYTE : 0;
+        if (spells(word, "byte"))
+            return typed(std::integral_constant<std::int32_t, QRL_BYTE>());
+        break;
     case 5:
-        return spells(word, "float") ? QRL_FLOAT : 0;
+        if (spells(word, "float"))
+            return typed(std::integral_constant<std::int32_t, QRL_FLOAT>());
+        break;
     case 6:
-        return spells(word, "string") ? QRL_STRING : spells(word, "bignum") ? QRL_BIGNUM : 0;
+        if (spells(word, "string"))
+            return typed(std::integral_constant<std::int32_t, QRL_STRING>());
+        if (spells(word, "bignum"))
+            return typed(std::integral_constant<std::int32_t, QRL_BIGNUM>());
+        break;
     case 7:
-        return spells(word, "integer") ? QRL_INTEGER : spells(word, "boolean") ? QRL_BOOLEAN : 0;
+        if (spells(word, "integer"))
+            return typed(std::integral_constant<std::int32_t, QRL_INTEGER>());
+        if (spells(word, "boolean"))
+            return typed(std::integral_constant<std::int32_t, QRL_BOOLEAN>());
+        break;
     default:
-        return 0;
+        break;
     }
+    return typed(std::integral_constant<std::int32_t, 0>());
+}
+
+// The type ID a type word stands for, or 0 for a word that is none of the six.
+inline std::int32_t typeofword(std::string_view word)
+{
+    return withtypeofword(word, [](auto type) { return std::int32_t{type}; });
 }
 
 struct StatementText {
