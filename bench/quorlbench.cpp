@@ -98,6 +98,29 @@ void BM_EvalGrouped(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
 }
 
+// Evaluates 64 different generated scripts of range(0) variables in turn,
+// as they stand (range(1) 0) or regrouped (1). A script evaluated again and
+// again is one that the branch predictor learns by heart when it is small:
+// at 2,000 variables BM_Eval runs as fast in mixed order as regrouped. Here
+// it meets each order afresh, as it meets a file it opens.
+void BM_EvalInTurn(benchmark::State& state)
+{
+    std::vector<std::string> scripts;
+    for (unsigned seed = 1; seed <= 64; ++seed) {
+        std::string script = generatescript(static_cast<std::size_t>(state.range(0)), seed).script;
+        scripts.push_back(state.range(1) != 0 ? grouped(script) : std::move(script));
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        quorlscript::clear();
+        std::string copy = scripts[next++ % scripts.size()];
+        state.ResumeTiming();
+        quorlscript::eval(std::move(copy));
+    }
+    quorlscript::clear();
+}
+
 void BM_JsonPeer(benchmark::State& state)
 {
     const ScriptData& d = data(static_cast<std::size_t>(state.range(0)));
@@ -204,6 +227,7 @@ BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()-
 // (--benchmark_filter=BM_EvalOnce) in a process of its own.
 BENCHMARK(BM_Eval)->Name("BM_EvalOnce")->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvalGrouped)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvalInTurn)->Args({2'000, 0})->Args({2'000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonPeer)
     ->RangeMultiplier(10)
