@@ -531,6 +531,7 @@ struct quorlscript::Statement {
     std::uint32_t hash = 0;  // of the name
     bool reference = false;
     std::uint32_t referencehash = 0;  // of the name a reference names
+    std::int32_t valuetype = 0;       // the type ID of a definition's type word, or 0
 };
 
 // Cuts the statement that starts at begin into next, moving begin past its
@@ -551,6 +552,12 @@ template <typename Masks>
         next.firstline = before + static_cast<std::uint32_t>(window.leadlinefeeds);
         cut = window.cut;
         reference = window.reference;
+        // A type word short enough to be one lies 8 bytes or more before
+        // the window's end when it begins 8 bytes before.
+        if (cut.kind == StatementText::Kind::definition)
+            next.valuetype = cut.lead + 8 <= quorlscript_detail::cutwindow
+                                 ? quorlscript_detail::typeofwordwithin(cut.type)
+                                 : quorlscript_detail::typeofword(cut.type);
         begin += window.length + 1;
     } else {
         const auto [semicolon, linefeeds] = quorlscript_detail::findcounting<';', '\n'>(begin, end);
@@ -563,6 +570,7 @@ template <typename Masks>
         cut = quorlscript_detail::cutstatement(text, static_cast<std::size_t>(end - begin));
         next.firstline = before + static_cast<std::uint32_t>(countbyte(text.substr(0, cut.lead), '\n'));
         reference = cut.kind == StatementText::Kind::definition && quorlscript_detail::isreference(cut.field);
+        next.valuetype = quorlscript_detail::typeofword(cut.type);
         begin = semicolon + 1;
     }
     next.line = line;
@@ -634,6 +642,35 @@ void quorlscript::runas(const Statement& statement)
     }
 }
 
+// Converts the values of the statements at positions which (count of them),
+// all definitions of type Type with a name and a field that is no
+// reference, into values. A value that fails to convert is left empty: the
+// statement converts it again when its turn comes, and fails there, after
+// the statements before it ran.
+template <std::int32_t Type>
+void quorlscript::convertahead(const Statement* statements, const std::uint8_t* which, std::size_t count,
+                               boost::any* values)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const Statement& statement = statements[which[k]];
+        try {
+            values[which[k]] = convertas<Type>(statement.field, statement.line);
+        } catch (const std::exception&) {
+        } catch (const QRL_EXCEPTION&) {
+        }
+    }
+}
+
+// What run does for a definition whose value convertahead converted.
+void quorlscript::defineconverted(const Statement& statement, boost::any&& value)
+{
+    const std::size_t entries = variables.names.size();
+    const std::size_t entry =
+        define(statement.name, statement.hash, std::move(value), statement.valuetype, statement.firstline);
+    if (entry != entries)
+        origins.noteapart(entry, false, Origins::none);
+}
+
 bool quorlscript::eval(std::string script)
 {
     return eval(std::move(script), Progress(), {});
@@ -658,11 +695,21 @@ template <typename Masks>
     std::uint32_t line = 1;
     const char* const end = script.data() + script.size();
     const char* begin = script.data();
-    // Statements are cut a few ahead of the one that runs, and their index
-    // slots fetched from memory meanwhile: in a large store a slot is rarely
-    // in the cache.
+    // Statements are cut a batch at a time. The values of the batch's
+    // definitions are converted first, one type after another, since a
+    // file's types come in any order and code that follows that order is
+    // mispredicted at almost every statement; then the statements run in
+    // order, each definition taking its value. What a value depends on
+    // besides its text (a reference) is converted when its statement runs.
+    constexpr std::size_t batch = 64;
+    constexpr std::size_t types = QRL_FLOAT + 1;  // type IDs, 0 for none
+    std::array<Statement, batch> cut;
+    std::array<boost::any, batch> values;                       // converted ahead, or empty
+    std::array<std::array<std::uint8_t, batch>, types> oftype;  // positions in cut
+    // The index slots of a statement are fetched from memory a few
+    // statements before it runs: in a large store a slot is rarely in the
+    // cache, and fetched much earlier it may be evicted again.
     constexpr std::size_t ahead = 8;
-    std::array<Statement, ahead> queue;
     const auto fetchslots = [](const Statement& statement) {
         if (statement.kind != Statement::Kind::definition)
             return;
@@ -670,20 +717,42 @@ template <typename Masks>
         if (statement.reference)
             nameindex.prefetch(statement.referencehash);
     };
-    for (Statement& statement : queue) {
-        cutnext<Masks>(begin, end, line, statement);
-        fetchslots(statement);
+    for (;;) {
+        std::array<std::size_t, types> counts{};
+        std::size_t size = 0;
+        for (; size < batch; ++size) {
+            Statement& statement = cut[size];
+            cutnext<Masks>(begin, end, line, statement);
+            if (statement.kind == Statement::Kind::end)
+                break;
+            if (size < ahead)
+                fetchslots(statement);
+            const bool convertible =
+                (statement.kind == Statement::Kind::definition) & !statement.reference & !statement.name.empty();
+            const std::size_t type = convertible ? static_cast<std::size_t>(statement.valuetype) : 0;
+            oftype[type][counts[type]++] = static_cast<std::uint8_t>(size);
+        }
+        convertahead<QRL_INTEGER>(cut.data(), oftype[QRL_INTEGER].data(), counts[QRL_INTEGER], values.data());
+        convertahead<QRL_BOOLEAN>(cut.data(), oftype[QRL_BOOLEAN].data(), counts[QRL_BOOLEAN], values.data());
+        convertahead<QRL_STRING>(cut.data(), oftype[QRL_STRING].data(), counts[QRL_STRING], values.data());
+        convertahead<QRL_BIGNUM>(cut.data(), oftype[QRL_BIGNUM].data(), counts[QRL_BIGNUM], values.data());
+        convertahead<QRL_BYTE>(cut.data(), oftype[QRL_BYTE].data(), counts[QRL_BYTE], values.data());
+        convertahead<QRL_FLOAT>(cut.data(), oftype[QRL_FLOAT].data(), counts[QRL_FLOAT], values.data());
+        for (std::size_t i = 0; i < size; ++i) {
+            if (i + ahead < size)
+                fetchslots(cut[i + ahead]);
+            lastline = cut[i].line;
+            if (!values[i].empty())
+                defineconverted(cut[i], std::move(values[i]));
+            else
+                run(cut[i]);
+            if (goon && ++statements % statementsbetweencalls == 0 &&
+                !goon(static_cast<std::size_t>(begin - script.data())))
+                return false;
+        }
+        if (size < batch)
+            return true;
     }
-    for (std::size_t i = 0; queue[i].kind != Statement::Kind::end; i = (i + 1) % ahead) {
-        lastline = queue[i].line;
-        run(queue[i]);
-        if (goon && ++statements % statementsbetweencalls == 0 &&
-            !goon(static_cast<std::size_t>(begin - script.data())))
-            return false;
-        cutnext<Masks>(begin, end, line, queue[i]);
-        fetchslots(queue[i]);
-    }
-    return true;
 }
 
 #if defined(QUORLSCRIPT_VECTOR_TARGETS)

@@ -188,6 +188,10 @@ private:
     QUORLSCRIPT_NO_EXPORT static void run(const Statement& statement);
     template <std::int32_t Type>
     QUORLSCRIPT_NO_EXPORT static void runas(const Statement& statement);
+    template <std::int32_t Type>
+    QUORLSCRIPT_NO_EXPORT static void convertahead(const Statement* statements, const std::uint8_t* which,
+                                                   std::size_t count, boost::any* values);
+    QUORLSCRIPT_NO_EXPORT static void defineconverted(const Statement& statement, boost::any&& value);
     template <typename Masks>
     QUORLSCRIPT_NO_EXPORT static bool evaluate(const std::string& script, const Progress& goon);
     QUORLSCRIPT_NO_EXPORT static bool evaluateavx2(const std::string& script, const Progress& goon);

@@ -8,9 +8,11 @@
 #include "quorlscript.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -76,6 +78,53 @@ template <typename Typed>
 inline std::int32_t typeofword(std::string_view word)
 {
     return withtypeofword(word, [](auto type) { return std::int32_t{type}; });
+}
+
+// The same for a word from whose first byte at least 8 can be read, told
+// without a branch on which word it is, for text whose types come in any
+// order: the word's bytes, multiplied, pick one of eight candidates, and one
+// comparison with it decides. Tests hold it to typeofword.
+inline std::int32_t typeofwordwithin(std::string_view word)
+{
+    struct Candidate {
+        std::uint64_t bytes;
+        std::int32_t type;
+    };
+    // A word shorter than 8 bytes as a number: its bytes, little-endian,
+    // and its length in the highest byte, which the word leaves free (so
+    // that a word and the same word with a zero byte after it differ).
+    static constexpr auto bytesof = [](std::string_view text) {
+        std::uint64_t bytes = 0;
+        for (std::size_t i = text.size(); i-- > 0;)
+            bytes = bytes << 8 | static_cast<unsigned char>(text[i]);
+        return bytes | std::uint64_t{text.size()} << 56;
+    };
+    // A multiplier under which the six words fall on six different slots.
+    static constexpr auto slotof = [](std::uint64_t bytes) {
+        return static_cast<std::size_t>((bytes * 0xC2CE6F447ED4D57Bu) >> 61);
+    };
+    static constexpr std::array<Candidate, 8> candidates = [] {
+        std::array<Candidate, 8> slots{};
+        for (Candidate& slot : slots)
+            slot = {~std::uint64_t{0}, 0};  // no word's bytes
+        for (const auto& [text, type] : typewords)
+            slots[slotof(bytesof(text))] = {bytesof(text), type};
+        return slots;
+    }();
+    static_assert([] {
+        std::size_t words = 0;
+        for (const Candidate& slot : candidates)
+            words += slot.type != 0;
+        return words == std::size(typewords);
+    }());
+    // A word of 8 bytes or more is none: the empty word, which no candidate
+    // is, stands for it.
+    const std::size_t size = word.size() < 8 ? word.size() : 0;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, word.data(), sizeof bytes);
+    bytes = (bytes & ((std::uint64_t{1} << (8 * size)) - 1)) | std::uint64_t{size} << 56;
+    const Candidate& candidate = candidates[slotof(bytes)];
+    return candidate.bytes == bytes ? candidate.type : 0;
 }
 
 struct StatementText {

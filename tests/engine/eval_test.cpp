@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 using testing_support::dump;
 using testing_support::outcome;
 
@@ -301,6 +306,121 @@ TEST(EvalLines, ErrorPastLine256NamesItsLine)
         EXPECT_EQ(outcome(onelinestatements + "x;"), "Invalid command! @" + std::to_string(before + 1));
         EXPECT_EQ(outcome("integer@a = 1;" + std::string(before, '\n') + "x;"),
                   "Invalid command! @" + std::to_string(before + 1));
+    }
+}
+
+// A long script evaluates as its statements would one by one, whatever
+// batches the evaluator cuts it in: statements of every type, comments,
+// names defined again and references to them, one a line. The store after
+// all of them, and after a failing statement put at any place (at the ends
+// of batches too), is compared with what a plain model of the rules gives.
+class LongScript {
+public:
+    explicit LongScript(std::size_t statements)
+    {
+        for (std::size_t i = 0; i < statements; ++i)
+            add(i);
+        stores_.push_back(store());
+    }
+
+    // The script with statement at replaced by failing, and the store that
+    // the statements before it leave.
+    std::pair<std::string, std::string> failingat(std::size_t at, const std::string& failing) const
+    {
+        std::string script;
+        for (std::size_t i = 0; i < texts_.size(); ++i)
+            script += (i == at ? failing : texts_[i]) + "\n";
+        return {script, stores_[at]};
+    }
+
+    std::pair<std::string, std::string> whole() const { return failingat(texts_.size(), ""); }
+
+private:
+    void add(std::size_t i)
+    {
+        stores_.push_back(store());
+        const std::string n = std::to_string(i);
+        switch (i % 7) {
+        case 0:
+            define("integer@v" + std::to_string(i % 5) + " = " + n + ";", "INTEGER " + n);
+            break;
+        case 1:
+            define("string@s" + std::to_string(i % 3) + " = \"t" + n + "\";", "STRING \"t" + n + "\"");
+            break;
+        case 2:
+            define(std::string("boolean@b = ") + (i % 2 ? "true" : "false") + ";", i % 2 ? "BOOLEAN 1" : "BOOLEAN 0");
+            break;
+        case 3: {
+            // The variable named was defined last by an earlier statement,
+            // in the same batch as this one or in one before.
+            std::string named = "v" + std::to_string(i / 7 % 5);
+            if (!values_.count(named))
+                named = "v0";
+            define("integer@r" + std::to_string(i % 4) + " = $" + named + ";", values_.at(named));
+            break;
+        }
+        case 4:
+            define("byte@y" + std::to_string(i % 6) + " = " + std::to_string(i % 256) + ";",
+                   "BYTE " + std::to_string(i % 256));
+            break;
+        case 5:
+            texts_.push_back("# note " + n + ";");
+            break;
+        default:
+            define("float@f = " + n + ".5;", "FLOAT \"" + n + ".5\"");
+            break;
+        }
+    }
+
+    void define(const std::string& text, const std::string& value)
+    {
+        texts_.push_back(text);
+        const std::string name = text.substr(text.find('@') + 1, text.find(' ') - text.find('@') - 1);
+        if (!values_.count(name))
+            order_.push_back(name);
+        values_[name] = value;
+    }
+
+    std::string store() const
+    {
+        std::string out;
+        for (const std::string& name : order_)
+            out += (out.empty() ? "" : " | ") + name + "=" + values_.at(name);
+        return out;
+    }
+
+    std::vector<std::string> texts_;
+    std::vector<std::string> stores_;  // before each statement, and after all
+    std::vector<std::string> order_;
+    std::map<std::string, std::string> values_;
+};
+
+TEST(EvalLongScript, EndsAsItsStatementsOneByOne)
+{
+    const LongScript script(1000);
+    const auto [text, store] = script.whole();
+    quorlscript::clear();
+    EXPECT_EQ(outcome(text), "ok");
+    EXPECT_EQ(dump(), store);
+}
+
+TEST(EvalLongScript, FailingStatementLeavesWhatRanBefore)
+{
+    const LongScript script(300);
+    const std::pair<const char*, const char*> failures[] = {
+        {"integer@bad = x;", "invalid_argument stoi"},
+        {"bignum@bad = 99999999999999999999;", "out_of_range stoll"},
+        {"boolean@bad = maybe;", "No logic value!"},
+        {"string@bad = ;", "No value!"},
+        {"x;", "Invalid command!"},
+    };
+    for (const std::size_t at : {0u, 1u, 62u, 63u, 64u, 65u, 127u, 128u, 200u, 299u}) {
+        for (const auto& [failing, error] : failures) {
+            const auto [text, store] = script.failingat(at, failing);
+            quorlscript::clear();
+            EXPECT_EQ(outcome(text), std::string(error) + " @" + std::to_string(at + 1)) << failing << " at " << at;
+            EXPECT_EQ(dump(), store) << failing << " at " << at;
+        }
     }
 }
 
