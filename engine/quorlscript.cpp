@@ -701,11 +701,14 @@ template <typename Masks>
     // mispredicted at almost every statement; then the statements run in
     // order, each definition taking its value. What a value depends on
     // besides its text (a reference) is converted when its statement runs.
-    constexpr std::size_t batch = 64;
+    // Batches of 256 statements (20 KB) were faster than batches of 64, 128
+    // or 512.
+    constexpr std::size_t batch = 256;
     constexpr std::size_t types = QRL_FLOAT + 1;  // type IDs, 0 for none
     std::array<Statement, batch> cut;
     std::array<boost::any, batch> values;                       // converted ahead, or empty
     std::array<std::array<std::uint8_t, batch>, types> oftype;  // positions in cut
+    static_assert(batch - 1 <= UINT8_MAX, "a position in the batch takes a byte");
     // The index slots of a statement are fetched from memory a few
     // statements before it runs: in a large store a slot is rarely in the
     // cache, and fetched much earlier it may be evicted again.
