@@ -552,8 +552,9 @@ template <typename Masks>
         next.firstline = before + static_cast<std::uint32_t>(window.leadlinefeeds);
         cut = window.cut;
         reference = window.reference;
-        // A type word short enough to be one lies 8 bytes or more before
-        // the window's end when it begins 8 bytes before.
+        // typeofwordwithin reads 8 bytes from the type word's first: they
+        // lie in the window when the word begins 8 bytes or more before its
+        // end.
         if (cut.kind == StatementText::Kind::definition)
             next.valuetype = cut.lead + 8 <= quorlscript_detail::cutwindow
                                  ? quorlscript_detail::typeofwordwithin(cut.type)
@@ -711,7 +712,8 @@ template <typename Masks>
     static_assert(batch - 1 <= UINT8_MAX, "a position in the batch takes a byte");
     // The index slots of a statement are fetched from memory a few
     // statements before it runs: in a large store a slot is rarely in the
-    // cache, and fetched much earlier it may be evicted again.
+    // cache. (Fetched when the whole batch is cut, they made evaluation
+    // slower.)
     constexpr std::size_t ahead = 8;
     const auto fetchslots = [](const Statement& statement) {
         if (statement.kind != Statement::Kind::definition)
