@@ -520,18 +520,19 @@ std::string quorlscript::resolve(std::string_view text, std::uint32_t hash, std:
 }
 
 // One statement cut into its parts. Parsing reads nothing but the text, so
-// the evaluator can look at the next statement before running this one.
+// the evaluator can look at the statements after this one before it runs.
+// Laid out in 64 bytes: a batch of them is read three times over.
 struct quorlscript::Statement {
-    enum class Kind { end, comment, failed, definition };
+    enum class Kind : std::uint8_t { end, comment, failed, definition };
     Kind kind = Kind::end;
+    bool reference = false;
+    std::uint8_t valuetype = 0;   // the type ID of a definition's type word, or 0
     std::uint32_t line = 0;       // of its ";"
     std::uint32_t firstline = 0;  // of its first byte that is no white space
+    std::uint32_t hash = 0;       // of the name
     const char* error = nullptr;  // a failure found while cutting, raised when run
-    std::string_view type, name, field;
-    std::uint32_t hash = 0;  // of the name
-    bool reference = false;
+    std::string_view name, field;
     std::uint32_t referencehash = 0;  // of the name a reference names
-    std::int32_t valuetype = 0;       // the type ID of a definition's type word, or 0
 };
 
 // Cuts the statement that starts at begin into next, moving begin past its
@@ -556,9 +557,9 @@ template <typename Masks>
         // lie in the window when the word begins 8 bytes or more before its
         // end.
         if (cut.kind == StatementText::Kind::definition)
-            next.valuetype = cut.lead + 8 <= quorlscript_detail::cutwindow
-                                 ? quorlscript_detail::typeofwordwithin(cut.type)
-                                 : quorlscript_detail::typeofword(cut.type);
+            next.valuetype = static_cast<std::uint8_t>(cut.lead + 8 <= quorlscript_detail::cutwindow
+                                                           ? quorlscript_detail::typeofwordwithin(cut.type)
+                                                           : quorlscript_detail::typeofword(cut.type));
         begin += window.length + 1;
     } else {
         const auto [semicolon, linefeeds] = quorlscript_detail::findcounting<';', '\n'>(begin, end);
@@ -571,7 +572,7 @@ template <typename Masks>
         cut = quorlscript_detail::cutstatement(text, static_cast<std::size_t>(end - begin));
         next.firstline = before + static_cast<std::uint32_t>(countbyte(text.substr(0, cut.lead), '\n'));
         reference = cut.kind == StatementText::Kind::definition && quorlscript_detail::isreference(cut.field);
-        next.valuetype = quorlscript_detail::typeofword(cut.type);
+        next.valuetype = static_cast<std::uint8_t>(quorlscript_detail::typeofword(cut.type));
         begin = semicolon + 1;
     }
     next.line = line;
@@ -585,7 +586,6 @@ template <typename Masks>
         break;
     case StatementText::Kind::definition:
         next.kind = Statement::Kind::definition;
-        next.type = cut.type;
         next.name = cut.name;
         next.field = cut.field;
         next.hash = NameIndex::hash(next.name);
@@ -602,7 +602,7 @@ void quorlscript::run(const Statement& statement)
         throw QRL_EXCEPTION(statement.error, statement.line);
     if (statement.kind != Statement::Kind::definition)
         return;
-    quorlscript_detail::withtypeofword(statement.type, [&](auto type) { runas<type>(statement); });
+    quorlscript_detail::withtype(statement.valuetype, [&](auto type) { runas<type>(statement); });
 }
 
 // A definition whose type word stands for Type, 0 for none.
@@ -702,7 +702,7 @@ template <typename Masks>
     // mispredicted at almost every statement; then the statements run in
     // order, each definition taking its value. What a value depends on
     // besides its text (a reference) is converted when its statement runs.
-    // Batches of 256 statements (20 KB) were faster than batches of 64, 128
+    // Batches of 256 statements (16 KB) were faster than batches of 64, 128
     // or 512.
     constexpr std::size_t batch = 256;
     constexpr std::size_t types = QRL_FLOAT + 1;  // type IDs, 0 for none
@@ -710,6 +710,7 @@ template <typename Masks>
     std::array<boost::any, batch> values;                       // converted ahead, or empty
     std::array<std::array<std::uint8_t, batch>, types> oftype;  // positions in cut
     static_assert(batch - 1 <= UINT8_MAX, "a position in the batch takes a byte");
+    static_assert(sizeof(Statement) == 64);
     // The index slots of a statement are fetched from memory a few
     // statements before it runs: in a large store a slot is rarely in the
     // cache. (Fetched when the whole batch is cut, they made evaluation

@@ -39,45 +39,46 @@ bool spells(std::string_view word, const char (&text)[N])
     return std::memcmp(word.data(), text, N - 1) == 0;
 }
 
-// Calls typed with the type ID that a type word stands for, as a
-// std::integral_constant, 0 for a word that is none of the six (those of
-// typewords, which tests hold this to); returns what it returns. Each type
-// gets its own call, so that what typed does for a type is compiled for that
-// type alone and the branches here are the only ones that depend on it.
-template <typename Typed>
-[[gnu::always_inline]] inline decltype(auto) withtypeofword(std::string_view word, Typed&& typed)
+// The type ID a type word stands for, or 0 for a word that is none of the
+// six (those of typewords, which tests hold this to).
+inline std::int32_t typeofword(std::string_view word)
 {
     switch (word.size()) {
     case 4:
-        if (spells(word, "byte"))
-            return typed(std::integral_constant<std::int32_t, QRL_BYTE>());
-        break;
+        return spells(word, "byte") ? QRL_BYTE : 0;
     case 5:
-        if (spells(word, "float"))
-            return typed(std::integral_constant<std::int32_t, QRL_FLOAT>());
-        break;
+        return spells(word, "float") ? QRL_FLOAT : 0;
     case 6:
-        if (spells(word, "string"))
-            return typed(std::integral_constant<std::int32_t, QRL_STRING>());
-        if (spells(word, "bignum"))
-            return typed(std::integral_constant<std::int32_t, QRL_BIGNUM>());
-        break;
+        return spells(word, "string") ? QRL_STRING : spells(word, "bignum") ? QRL_BIGNUM : 0;
     case 7:
-        if (spells(word, "integer"))
-            return typed(std::integral_constant<std::int32_t, QRL_INTEGER>());
-        if (spells(word, "boolean"))
-            return typed(std::integral_constant<std::int32_t, QRL_BOOLEAN>());
-        break;
+        return spells(word, "integer") ? QRL_INTEGER : spells(word, "boolean") ? QRL_BOOLEAN : 0;
     default:
-        break;
+        return 0;
     }
-    return typed(std::integral_constant<std::int32_t, 0>());
 }
 
-// The type ID a type word stands for, or 0 for a word that is none of the six.
-inline std::int32_t typeofword(std::string_view word)
+// Calls typed with a type ID (or 0, for none) as a std::integral_constant,
+// and returns what it returns: what typed does is compiled for each type
+// apart.
+template <typename Typed>
+[[gnu::always_inline]] inline decltype(auto) withtype(std::int32_t type, Typed&& typed)
 {
-    return withtypeofword(word, [](auto type) { return std::int32_t{type}; });
+    switch (type) {
+    case QRL_INTEGER:
+        return typed(std::integral_constant<std::int32_t, QRL_INTEGER>());
+    case QRL_BOOLEAN:
+        return typed(std::integral_constant<std::int32_t, QRL_BOOLEAN>());
+    case QRL_STRING:
+        return typed(std::integral_constant<std::int32_t, QRL_STRING>());
+    case QRL_BIGNUM:
+        return typed(std::integral_constant<std::int32_t, QRL_BIGNUM>());
+    case QRL_BYTE:
+        return typed(std::integral_constant<std::int32_t, QRL_BYTE>());
+    case QRL_FLOAT:
+        return typed(std::integral_constant<std::int32_t, QRL_FLOAT>());
+    default:
+        return typed(std::integral_constant<std::int32_t, 0>());
+    }
 }
 
 // The same for a word from whose first byte at least 8 can be read, told
