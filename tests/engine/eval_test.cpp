@@ -406,7 +406,7 @@ TEST(EvalLongScript, EndsAsItsStatementsOneByOne)
 
 TEST(EvalLongScript, FailingStatementLeavesWhatRanBefore)
 {
-    const LongScript script(300);
+    const LongScript script(600);
     const std::pair<const char*, const char*> failures[] = {
         {"integer@bad = x;", "invalid_argument stoi"},
         {"bignum@bad = 99999999999999999999;", "out_of_range stoll"},
@@ -414,7 +414,7 @@ TEST(EvalLongScript, FailingStatementLeavesWhatRanBefore)
         {"string@bad = ;", "No value!"},
         {"x;", "Invalid command!"},
     };
-    for (const std::size_t at : {0u, 1u, 62u, 63u, 64u, 65u, 127u, 128u, 200u, 299u}) {
+    for (const std::size_t at : {0u, 1u, 63u, 64u, 127u, 128u, 255u, 256u, 257u, 511u, 512u, 599u}) {
         for (const auto& [failing, error] : failures) {
             const auto [text, store] = script.failingat(at, failing);
             quorlscript::clear();
