@@ -41,9 +41,9 @@ bool isdecimaldigit(char c)
 
 // Base-10 conversion read the way strtol/strtoll read it, with the range test
 // and the exceptions of std::stoi/std::stoll ("stoi" or "stoll" as what()).
-// Inlined into each type's conversion, so that each type's loop over digits
-// is a branch of its own, which the predictor learns apart: a byte has up to
-// 3 digits, a big number about 19.
+// Inlined into each caller, so that the loop over a big number's digits
+// (about 19) is a branch apart from the loop over a 32-bit number's or a
+// byte's (up to 10 or 3), which the predictor learns apart.
 [[gnu::always_inline]] inline std::int64_t todecimal(std::string_view text, std::int64_t min, std::int64_t max,
                                                      const char* what)
 {
