@@ -632,15 +632,8 @@ void quorlscript::runas(const Statement& statement)
         throw QRL_EXCEPTION(qrlmessage::novariablename, line);
     if constexpr (Type == 0)
         throw QRL_EXCEPTION(qrlmessage::novalidtype, line);
-    else {
-        const std::size_t entries = variables.names.size();
-        const std::size_t entry =
-            define(statement.name, statement.hash, number.empty() ? convertas<Type>(value, line) : std::move(number),
-                   Type, statement.firstline);
-        const bool added = entry == entries;
-        if (!added || referenced != Origins::none)
-            origins.noteapart(entry, added, referenced);
-    }
+    else
+        definevalue(statement, number.empty() ? convertas<Type>(value, line) : std::move(number), referenced);
 }
 
 // Converts the values of the statements at positions which (count of them),
@@ -662,14 +655,16 @@ void quorlscript::convertahead(const Statement* statements, const std::uint8_t* 
     }
 }
 
-// What run does for a definition whose value convertahead converted.
-void quorlscript::defineconverted(const Statement& statement, boost::any&& value)
+// Defines a definition's variable with its value, converted, and notes
+// where it came from: referenced is the entry its field named, or none.
+void quorlscript::definevalue(const Statement& statement, boost::any&& value, std::size_t referenced)
 {
     const std::size_t entries = variables.names.size();
     const std::size_t entry =
         define(statement.name, statement.hash, std::move(value), statement.valuetype, statement.firstline);
-    if (entry != entries)
-        origins.noteapart(entry, false, Origins::none);
+    const bool added = entry == entries;
+    if (!added || referenced != Origins::none)
+        origins.noteapart(entry, added, referenced);
 }
 
 bool quorlscript::eval(std::string script)
@@ -749,7 +744,7 @@ template <typename Masks>
                 fetchslots(cut[i + ahead]);
             lastline = cut[i].line;
             if (!values[i].empty())
-                defineconverted(cut[i], std::move(values[i]));
+                definevalue(cut[i], std::move(values[i]), Origins::none);
             else
                 run(cut[i]);
             if (goon && ++statements % statementsbetweencalls == 0 &&

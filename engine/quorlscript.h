@@ -191,7 +191,8 @@ private:
     template <std::int32_t Type>
     QUORLSCRIPT_NO_EXPORT static void convertahead(const Statement* statements, const std::uint8_t* which,
                                                    std::size_t count, boost::any* values);
-    QUORLSCRIPT_NO_EXPORT static void defineconverted(const Statement& statement, boost::any&& value);
+    QUORLSCRIPT_NO_EXPORT static void definevalue(const Statement& statement, boost::any&& value,
+                                                  std::size_t referenced);
     template <typename Masks>
     QUORLSCRIPT_NO_EXPORT static bool evaluate(const std::string& script, const Progress& goon);
     QUORLSCRIPT_NO_EXPORT static bool evaluateavx2(const std::string& script, const Progress& goon);
