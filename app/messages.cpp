@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "editor.h"
 #include "narrowtext.h"
 #include "scriptrun.h"
 #include "version.h"
@@ -205,14 +206,51 @@ wxString openineditor()
     return _("Open in Editor");
 }
 
-wxString editorfailed(const wxString& command, const wxString& why)
+wxString editorstarting(const wxString& path, const wxString& program)
 {
-    return wxString::Format(_("The editor could not be started:\n%s\n\n%s"), command, why);
+    // TRANSLATORS: the status line while an editor starts; %2$s is its name.
+    return wxString::Format(_("Opening %s in %s…"), path, program);
 }
 
-wxString linenotpassed(const wxString& path, std::uint32_t line)
+namespace {
+
+// What a program wrote on its standard error, as one short line.
+wxString oneline(const std::string& written)
 {
-    return wxString::Format(_("%s opened in the editor; it could not be told to go to line %u"), path, line);
+    wxString text = wxString::FromUTF8(written.data(), written.size());
+    if (text.empty() && !written.empty())
+        text = wxString(written.data(), wxConvISO8859_1, written.size());
+    text.Replace("\r", " ");
+    text.Replace("\n", " ");
+    text.Replace("\t", " ");
+    text = text.Strip(wxString::both);
+    constexpr std::size_t longest = 300;
+    if (text.length() > longest)
+        text = text.Left(longest) + wxString::FromUTF8("\xe2\x80\xa6");
+    return text;
+}
+
+}  // namespace
+
+wxString editoroutcome(const EditorOutcome& outcome, const wxString& path, std::uint32_t line, bool linepassed)
+{
+    const wxString program = wxString::FromUTF8(outcome.program);
+    const wxString message = oneline(outcome.message);
+    switch (outcome.kind) {
+    case EditorOutcome::Kind::opened:
+        if (linepassed)
+            return wxString::Format(_("%s opened in the editor at line %u"), path, line);
+        return wxString::Format(_("%s opened in the editor; it could not be told to go to line %u"), path, line);
+    case EditorOutcome::Kind::notstarted:
+        return wxString::Format(_("The editor %s could not be started: %s"), program, message);
+    case EditorOutcome::Kind::endedatonce:
+        if (outcome.signalled)
+            return wxString::Format(_("The editor %s ended at once, stopped by signal %d"), program, outcome.status);
+        if (message.empty())
+            return wxString::Format(_("The editor %s ended at once with status %d"), program, outcome.status);
+        return wxString::Format(_("The editor %s ended at once with status %d: %s"), program, outcome.status, message);
+    }
+    return {};
 }
 
 wxString cannotopenineditor(const wxString& path)

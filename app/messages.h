@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct ScriptError;
+struct EditorOutcome;
 
 namespace messages {
 
@@ -53,8 +54,9 @@ wxString changedfrom(const wxString& value, const wxString& type);
 wxString newsincelastload();
 
 // Opening a file in the editor.
-wxString editorfailed(const wxString& command, const wxString& why);
-wxString linenotpassed(const wxString& path, std::uint32_t line);
+wxString editorstarting(const wxString& path, const wxString& program);
+// What became of it, in the status line.
+wxString editoroutcome(const EditorOutcome& outcome, const wxString& path, std::uint32_t line, bool linepassed);
 wxString cannotopenineditor(const wxString& path);
 wxString preferencescaption();
 wxString editorcommandprompt();

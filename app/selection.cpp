@@ -16,6 +16,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <memory>
@@ -185,16 +186,13 @@ void MainFrame::openineditor(const wxString& path, std::uint32_t line)
         showerror(wxString::FromUTF8(command.problem));
         return;
     }
-    const std::string why = startcommand(command.arguments);
-    if (!why.empty()) {
-        wxString shown;
-        for (const std::string& argument : command.arguments)
-            shown += (shown.empty() ? "" : " ") + wxString::FromUTF8(argument);
-        showerror(messages::editorfailed(shown, wxString::FromUTF8(why)));
-        return;
-    }
-    if (!command.linepassed)
-        SetStatusText(messages::linenotpassed(path, line), 0);
+    SetStatusText(messages::editorstarting(path, wxString::FromUTF8(command.program)), 0);
+    // The outcome comes later, from the main loop: the window may be gone.
+    const wxWeakRef<MainFrame> frame(this);
+    startcommand(command, [frame, path, line, linepassed = command.linepassed](const EditorOutcome& outcome) {
+        if (frame)
+            frame->SetStatusText(messages::editoroutcome(outcome, path, line, linepassed), 0);
+    });
 }
 
 const char* const MainFrame::editorcommandkey = "/Editor/Command";

@@ -86,6 +86,17 @@ std::vector<std::string> recorded(const std::string& record)
     return arguments;
 }
 
+// The status line once it no longer begins with what it said first.
+wxString statusafter(const MainFrame* frame, const wxString& first)
+{
+    const wxStatusBar* statusbar = frame->GetStatusBar();
+    for (int i = 0; i < 500 && statusbar->GetStatusText(0).StartsWith(first); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return statusbar->GetStatusText(0);
+}
+
 // Open in Editor runs the editor command without a shell: a path holding
 // spaces, quotes, "$(...)", ";", a leading "-" or non-ASCII letters is one
 // whole, absolute argument, and {line} is the line the statement begins on.
@@ -114,7 +125,13 @@ TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
         EXPECT_TRUE(enabled(frame, ID_OPENINEDITOR));
         command(ID_OPENINEDITOR);
         EXPECT_EQ(recorded(record), (std::vector<std::string>{"--go=line 3", path})) << name;
+        EXPECT_EQ(statusafter(frame, "Opening "), wxString::FromUTF8(path) + " opened in the editor at line 3");
     }
+
+    // An editor that fails at once is said to have failed, with what it wrote.
+    wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText("sh -c 'echo cannot open display >&2; exit 3' {file}"));
+    command(ID_OPENINEDITOR);
+    EXPECT_EQ(statusafter(frame, "Opening "), "The editor sh ended at once with status 3: cannot open display");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/pwned"));
 
