@@ -8,6 +8,8 @@
 #include <glib-unix.h>
 #include <wx/translation.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -30,27 +32,50 @@ std::string basename(const std::string& path)
     return path.substr(path.rfind('/') + 1);
 }
 
+// Whether a shell's -c script among the words holds {file}: there a file's
+// name would be read as commands ("sh -c 'gvim {file}'" with a file named
+// "$(...)"), while as an argument of its own ("sh -c 'gvim \"$1\"' sh
+// {file}") it is only text.
+bool filegoesintoshellscript(const std::vector<std::string>& words)
+{
+    static constexpr std::array shells = {"sh", "bash", "dash", "zsh", "ksh", "mksh", "fish", "busybox"};
+    const std::vector<std::string> programs = programnames(words);
+    if (programs.empty() || std::find(shells.begin(), shells.end(), programs.front()) == shells.end())
+        return false;
+    const auto script = std::find_if(words.begin(), words.end(), [](const std::string& word) {
+        return word.size() > 1 && word[0] == '-' && word[1] != '-' && word.find('c') != std::string::npos;
+    });
+    return script != words.end() && script + 1 != words.end() && (script + 1)->find("{file}") != std::string::npos;
+}
+
 EditorCommand fromtemplate(const std::string& commandtemplate, const std::string& file, std::uint32_t line)
 {
     EditorCommand command;
     int count = 0;
-    char** words = nullptr;
+    char** parsed = nullptr;
     GError* error = nullptr;
-    if (!g_shell_parse_argv(commandtemplate.c_str(), &count, &words, &error)) {
+    if (!g_shell_parse_argv(commandtemplate.c_str(), &count, &parsed, &error)) {
         command.problem =
             wxString::Format(_("The editor command cannot be read: %s"), wxString::FromUTF8(error->message))
                 .utf8_string();
         g_error_free(error);
         return command;
     }
+    const std::vector<std::string> words(parsed, parsed + count);
+    g_strfreev(parsed);
+    if (filegoesintoshellscript(words)) {
+        command.problem = _("The editor command puts {file} into a shell's script, where a file's name could run as "
+                            "commands. Give it to the script as an argument instead, as in: sh -c 'gvim \"$1\"' sh "
+                            "{file}")
+                              .utf8_string();
+        return command;
+    }
     bool namesfile = false;
-    for (int i = 0; i < count; ++i) {
-        const std::string word = words[i];
+    for (const std::string& word : words) {
         namesfile = namesfile || word.find("{file}") != std::string::npos;
         // The line first: a path may hold "{line}" and must stay as it is.
         command.arguments.push_back(replaced(replaced(word, "{line}", std::to_string(line)), "{file}", file));
     }
-    g_strfreev(words);
     if (!namesfile)
         command.arguments.push_back(file);
     command.linepassed = commandtemplate.find("{line}") != std::string::npos;

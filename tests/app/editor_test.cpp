@@ -51,6 +51,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Template, ::testing::Values(
     TemplateCase{"mousepad", {"mousepad", "/tmp/a b/$(x);'q'.qrl"}, false}));
 // clang-format on
 
+// A file's name put into the text of a shell's script would run as
+// commands: such a command is refused, and the file as the script's argument
+// is not.
+TEST(Template, PuttingTheFileIntoAShellScriptIsRefused)
+{
+    for (const char* commandtemplate :
+         {"sh -c 'gvim {file}'", "bash -lc \"gvim '{file}'\"", "env A=1 /bin/dash -ec 'exec gvim +{line} {file}'"}) {
+        const EditorCommand command = editorcommand(commandtemplate, "/tmp/$(touch x).qrl", 1);
+        EXPECT_TRUE(command.arguments.empty()) << commandtemplate;
+        EXPECT_EQ(command.problem.rfind("The editor command puts {file} into a shell's script", 0), 0u)
+            << command.problem;
+    }
+    EXPECT_EQ(editorcommand("sh -c 'exec gvim \"$1\"' sh {file}", "/tmp/$(touch x).qrl", 1).arguments,
+              (Arguments{"sh", "-c", "exec gvim \"$1\"", "sh", "/tmp/$(touch x).qrl"}));
+}
+
 TEST(Template, ThatCannotBeSplitIsSaid)
 {
     const EditorCommand command = editorcommand("gvim '+{line}", "/tmp/f.qrl", 1);
