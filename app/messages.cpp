@@ -242,13 +242,13 @@ wxString editoroutcome(const EditorOutcome& outcome, const wxString& path, std::
             return wxString::Format(_("%s opened in the editor at line %u"), path, line);
         return wxString::Format(_("%s opened in the editor; it could not be told to go to line %u"), path, line);
     case EditorOutcome::Kind::notstarted:
-        return wxString::Format(_("The editor %s could not be started: %s"), program, message);
+        return wxString::Format(_("%s could not be started: %s"), program, message);
     case EditorOutcome::Kind::endedatonce:
         if (outcome.signalled)
-            return wxString::Format(_("The editor %s ended at once, stopped by signal %d"), program, outcome.status);
+            return wxString::Format(_("%s ended at once, stopped by signal %d"), program, outcome.status);
         if (message.empty())
-            return wxString::Format(_("The editor %s ended at once with status %d"), program, outcome.status);
-        return wxString::Format(_("The editor %s ended at once with status %d: %s"), program, outcome.status, message);
+            return wxString::Format(_("%s ended at once with status %d"), program, outcome.status);
+        return wxString::Format(_("%s ended at once with status %d: %s"), program, outcome.status, message);
     }
     return {};
 }

@@ -63,10 +63,15 @@ void checkagainststore(const Outline& outline, std::size_t ran)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The editor's text, and the script text the server makes of it.
+    const std::string editortext(reinterpret_cast<const char*>(data), size);
+    std::string text = editortext;
+    ScriptTextMap map;
+    makescripttext(text, &map);
     const Outline outline = makeoutline(text);
     checklinks(outline);
     const LineIndex lines(text);
+    const LineIndex editorlines(editortext);
     StoreKeeper keeper;
     const ScriptOutcome outcome = keeper.evaluate(1, text);
     const std::size_t ran = keeper.statementsrun(1, text, outline, lines, outcome);
@@ -77,10 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkagainststore(outline, ran);
 
     for (const PositionEncoding encoding : {PositionEncoding::utf16, PositionEncoding::utf8}) {
-        const AnalysedText document{"file:///fuzz.qrl", 1, text, outline, lines, ran, encoding};
+        const AnalysedText document{
+            "file:///fuzz.qrl", 1, text, outline, EditorPlaces{editortext, editorlines, map, encoding}, ran};
         symbols(document, true).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         for (std::size_t offset = 0; offset <= size; offset += 1 + size / 64) {
-            const Position at = lines.position(text, offset, encoding);
+            const Position at = editorlines.position(editortext, offset, encoding);
+            // The index and a plain reading agree on every position.
+            const Position read = positionat(editortext, offset, encoding);
+            require(at.line == read.line && at.character == read.character);
             for (const nlohmann::json& answer :
                  {hover(document, keeper, at, true), definition(document, at), completion(document, keeper, at)})
                 answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -37,7 +37,7 @@ std::size_t offsetin(const AnalysedText& document, std::string_view part)
 
 json position(const AnalysedText& document, std::size_t offset)
 {
-    const Position at = document.lines.position(document.text, offset, document.encoding);
+    const Position at = document.places.position(offset);
     return {{"line", at.line}, {"character", at.character}};
 }
 
@@ -64,9 +64,7 @@ std::string_view written(std::string_view field)
 // The line on which a statement begins, counted from 1 as the user sees it.
 std::size_t lineof(const AnalysedText& document, std::size_t statement)
 {
-    return document.lines.position(document.text, document.outline.statements[statement].begin, document.encoding)
-               .line +
-           1;
+    return document.places.position(document.outline.statements[statement].begin).line + 1;
 }
 
 std::string definedon(const AnalysedText& document, std::size_t statement)
@@ -82,8 +80,7 @@ std::string notevaluated(const AnalysedText& document, std::size_t statement)
     if (!s.terminated)
         return "Not evaluated: the statement has no \";\" yet.";
     const std::size_t failed = document.ran;
-    const std::size_t line =
-        document.lines.position(document.text, document.outline.statements[failed].end, document.encoding).line + 1;
+    const std::size_t line = document.places.position(document.outline.statements[failed].end).line + 1;
     return joined({"Not evaluated: evaluation stops at the error on line ", std::to_string(line), "."});
 }
 
@@ -257,7 +254,7 @@ json namecompletion(const AnalysedText& document, StoreKeeper& keeper, std::stri
 
 json hover(const AnalysedText& document, StoreKeeper& keeper, Position at, bool markdown)
 {
-    const std::size_t offset = document.lines.offset(document.text, at, document.encoding);
+    const std::size_t offset = document.places.offset(at);
     const std::size_t k = document.outline.statementat(offset);
     switch (spotof(document, k, offset)) {
     case Spot::name: {
@@ -280,7 +277,7 @@ json hover(const AnalysedText& document, StoreKeeper& keeper, Position at, bool 
 
 json definition(const AnalysedText& document, Position at)
 {
-    const std::size_t offset = document.lines.offset(document.text, at, document.encoding);
+    const std::size_t offset = document.places.offset(at);
     const std::size_t k = document.outline.statementat(offset);
     switch (spotof(document, k, offset)) {
     case Spot::name: {
@@ -325,7 +322,7 @@ json symbols(const AnalysedText& document, bool hierarchical)
 
 json completion(const AnalysedText& document, StoreKeeper& keeper, Position at)
 {
-    const std::size_t offset = document.lines.offset(document.text, at, document.encoding);
+    const std::size_t offset = document.places.offset(at);
     const std::string_view typed = typedsofar(document.text, offset);
     if (!typed.empty() && typed.front() == '#')
         return nullptr;

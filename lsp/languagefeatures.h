@@ -16,11 +16,10 @@
 struct AnalysedText {
     std::string_view uri;
     std::uint64_t revision = 0;
-    std::string_view text;
+    std::string_view text;  // the script text, which the outline and the store read
     const Outline& outline;
-    const LineIndex& lines;
+    EditorPlaces places;  // where the script text's places are in the editor's text
     std::size_t ran = 0;  // the statements that ran without error
-    PositionEncoding encoding = PositionEncoding::utf16;
 };
 
 // Hover on a statement's name (its type and value) or on a "$" reference

@@ -4,27 +4,41 @@
 
 namespace {
 
+// Where the line break that ends the line starting at start begins, and
+// where the next line starts; both the text's size on the last line.
+std::size_t breakafter(std::string_view text, std::size_t start, std::size_t& next)
+{
+    for (std::size_t at = start; at < text.size(); ++at) {
+        if (text[at] == '\n') {
+            next = at + 1;
+            return at;
+        }
+        if (text[at] == '\r') {
+            next = at + 1 < text.size() && text[at + 1] == '\n' ? at + 2 : at + 1;
+            return at;
+        }
+    }
+    next = text.size();
+    return text.size();
+}
+
 // Where line begins, or the text's size when it has fewer lines.
 std::size_t linestart(std::string_view text, std::size_t line)
 {
     std::size_t at = 0;
     for (std::size_t i = 0; i < line; ++i) {
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
+        std::size_t next = 0;
+        if (breakafter(text, at, next) == text.size())
             return text.size();
-        at = end + 1;
+        at = next;
     }
     return at;
 }
 
 std::size_t lineend(std::string_view text, std::size_t start)
 {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos)
-        end = text.size();
-    if (end > start && text[end - 1] == '\r')
-        --end;
-    return end;
+    std::size_t next = 0;
+    return breakafter(text, start, next);
 }
 
 // The bytes of the UTF-8 sequence that starts with lead, and the UTF-16
@@ -46,10 +60,6 @@ void measure(unsigned char lead, std::size_t& bytes, std::size_t& units)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The byte offset of the character-th character of the line [start, end).
 std::size_t offsetinline(std::string_view text, std::size_t start, std::size_t end, std::size_t character,
                          PositionEncoding encoding)
@@ -70,20 +80,21 @@ std::size_t offsetinline(std::string_view text, std::size_t start, std::size_t e
     return end;
 }
 
-// How many characters (in the encoding) the bytes [start, end) hold.
-std::size_t charactersbetween(std::string_view text, std::size_t start, std::size_t end, PositionEncoding encoding)
+// How many bytes fewer than UTF-16 units [start, end) holds: a sequence of
+// n bytes takes one unit, or two for four bytes. Counted as measure counts,
+// so that both agree on any bytes.
+std::size_t saved(std::string_view text, std::size_t start, std::size_t end)
 {
-    if (encoding == PositionEncoding::utf8)
-        return end - start;
-    std::size_t units = 0;
+    std::size_t fewer = 0;
     for (std::size_t at = start; at < end;) {
         std::size_t bytes = 1;
-        std::size_t these = 1;
-        measure(static_cast<unsigned char>(text[at]), bytes, these);
-        units += these;
-        at += bytes < end - at ? bytes : end - at;
+        std::size_t units = 1;
+        measure(static_cast<unsigned char>(text[at]), bytes, units);
+        bytes = std::min(bytes, end - at);
+        fewer += bytes > units ? bytes - units : 0;
+        at += bytes;
     }
-    return units;
+    return fewer;
 }
 
 }  // namespace
@@ -94,17 +105,44 @@ std::size_t byteoffset(std::string_view text, std::size_t line, std::size_t char
     return offsetinline(text, start, lineend(text, start), character, encoding);
 }
 
-std::size_t linelength(std::string_view text, std::size_t line, PositionEncoding encoding)
+Position positionat(std::string_view text, std::size_t offset, PositionEncoding encoding)
 {
-    const std::size_t start = linestart(text, line);
-    return charactersbetween(text, start, lineend(text, start), encoding);
+    offset = std::min(offset, text.size());
+    Position at;
+    std::size_t start = 0;
+    for (std::size_t next = 0; breakafter(text, start, next) < offset && next <= offset; start = next)
+        ++at.line;
+    at.character = offset - start - (encoding == PositionEncoding::utf16 ? saved(text, start, offset) : 0);
+    return at;
 }
 
 LineIndex::LineIndex(std::string_view text)
 {
     starts_.push_back(0);
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
-        starts_.push_back(at + 1);
+    for (std::size_t start = 0, next = 0; breakafter(text, start, next) < text.size(); start = next)
+        starts_.push_back(next);
+    // Each checkpoint counts the sequences that start before it, whole.
+    std::uint64_t fewer = 0;
+    std::size_t at = 0;
+    for (std::size_t point = 0; point <= text.size(); point += checkpoint) {
+        for (; at < point;) {
+            std::size_t bytes = 1;
+            std::size_t units = 1;
+            measure(static_cast<unsigned char>(text[at]), bytes, units);
+            bytes = std::min(bytes, text.size() - at);
+            fewer += bytes > units ? bytes - units : 0;
+            at += bytes;
+        }
+        savedbefore_.push_back(fewer);
+    }
+}
+
+std::size_t LineIndex::unitsaved(std::string_view text, std::size_t offset) const
+{
+    // A sequence that runs across the checkpoint was counted whole before
+    // it; its bytes after the checkpoint then count as bytes of their own.
+    const std::size_t k = offset / checkpoint;
+    return savedbefore_[k] + saved(text, k * checkpoint, offset);
 }
 
 std::size_t LineIndex::offset(std::string_view text, Position position, PositionEncoding encoding) const
@@ -120,5 +158,10 @@ Position LineIndex::position(std::string_view text, std::size_t offset, Position
     offset = std::min(offset, text.size());
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
     const auto line = static_cast<std::size_t>(after - starts_.begin()) - 1;
-    return {line, charactersbetween(text, starts_[line], offset, encoding)};
+    const std::size_t start = starts_[line];
+    if (encoding == PositionEncoding::utf8)
+        return {line, offset - start};
+    // Offsets inside a sequence (of text that is not UTF-8) count as its end.
+    const std::size_t fewer = unitsaved(text, offset) - std::min(unitsaved(text, offset), unitsaved(text, start));
+    return {line, (offset - start) - std::min(offset - start, fewer)};
 }

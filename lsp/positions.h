@@ -1,13 +1,22 @@
 // Positions in a document as the protocol counts them: a line and a
 // character, the character counted in UTF-16 code units unless the client
-// and the server agreed on UTF-8 bytes. Documents are UTF-8.
+// and the server agreed on UTF-8 bytes. Lines end at LF, CR LF or a lone CR,
+// as the protocol says. Documents are UTF-8.
 #pragma once
 
+#include "scripttext.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 enum class PositionEncoding { utf16, utf8 };
+
+struct Position {
+    std::size_t line = 0;
+    std::size_t character = 0;
+};
 
 // The byte offset of (line, character) in text; a line past the end gives
 // the end of the text, a character past the end of its line the line's end
@@ -15,16 +24,14 @@ enum class PositionEncoding { utf16, utf8 };
 // start.
 std::size_t byteoffset(std::string_view text, std::size_t line, std::size_t character, PositionEncoding encoding);
 
-// How many characters (in the encoding) the line has, without its line break.
-std::size_t linelength(std::string_view text, std::size_t line, PositionEncoding encoding);
+// The position of a byte offset (at most the text's size), reading the text
+// up to it.
+Position positionat(std::string_view text, std::size_t offset, PositionEncoding encoding);
 
-struct Position {
-    std::size_t line = 0;
-    std::size_t character = 0;
-};
-
-// Where each line of a text begins: positions to byte offsets and back
-// without reading the text before the line.
+// Where each line of a text begins, and how many UTF-16 units the text
+// before every 256th byte takes: positions to byte offsets and back without
+// reading the text before the line, nor, for a position, more than 256
+// bytes of it.
 class LineIndex {
 public:
     explicit LineIndex(std::string_view text);
@@ -40,5 +47,25 @@ public:
     }
 
 private:
+    // UTF-16 units the bytes before offset take fewer than their number.
+    std::size_t unitsaved(std::string_view text, std::size_t offset) const;
+
     std::vector<std::size_t> starts_;
+    std::vector<std::uint64_t> savedbefore_;  // unitsaved at every multiple of checkpoint
+    static constexpr std::size_t checkpoint = 256;
+};
+
+// Places in a document's script text (what the engine reads: scripttext.h)
+// as positions in the editor's own text, and back.
+struct EditorPlaces {
+    std::string_view editortext;
+    const LineIndex& lines;  // of the editor's text
+    const ScriptTextMap& map;
+    PositionEncoding encoding = PositionEncoding::utf16;
+
+    Position position(std::size_t scriptoffset) const
+    {
+        return lines.position(editortext, map.original(scriptoffset), encoding);
+    }
+    std::size_t offset(Position at) const { return map.script(lines.offset(editortext, at, encoding)); }
 };

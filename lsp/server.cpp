@@ -257,6 +257,8 @@ void Server::change(json& params)
 
 void Server::newtext(Document& document)
 {
+    document.script = document.text;
+    makescripttext(document.script, &document.map);
     document.revision = ++revisions_;
     document.outcome.reset();
     document.analysis.reset();
@@ -265,7 +267,7 @@ void Server::newtext(Document& document)
 const ScriptOutcome& Server::evaluated(Document& document)
 {
     if (!document.outcome)
-        document.outcome = keeper_.evaluate(document.revision, document.text);
+        document.outcome = keeper_.evaluate(document.revision, document.script);
     return *document.outcome;
 }
 
@@ -278,18 +280,23 @@ std::optional<AnalysedText> Server::analysed(const json& params)
     Document& document = found->second;
     const ScriptOutcome& outcome = evaluated(document);
     if (!document.analysis)
-        document.analysis = readtext(document.text);
+        document.analysis = readtext(document);
     Document::Analysis& analysis = *document.analysis;
     if (!analysis.ran)
         analysis.ran =
-            keeper_.statementsrun(document.revision, document.text, analysis.outline, analysis.lines, outcome);
-    return AnalysedText{found->first,   document.revision, document.text, analysis.outline,
-                        analysis.lines, *analysis.ran,     encoding_};
+            keeper_.statementsrun(document.revision, document.script, analysis.outline, analysis.scriptlines, outcome);
+    return AnalysedText{found->first,
+                        document.revision,
+                        document.script,
+                        analysis.outline,
+                        EditorPlaces{document.text, analysis.lines, document.map, encoding_},
+                        *analysis.ran};
 }
 
-std::unique_ptr<Server::Document::Analysis> Server::readtext(std::string_view text)
+std::unique_ptr<Server::Document::Analysis> Server::readtext(const Document& document)
 {
-    return std::make_unique<Document::Analysis>(Document::Analysis{makeoutline(text), LineIndex(text), std::nullopt});
+    return std::make_unique<Document::Analysis>(Document::Analysis{
+        makeoutline(document.script), LineIndex(document.script), LineIndex(document.text), std::nullopt});
 }
 
 // Each changed document is evaluated into the store on this thread while a
@@ -306,7 +313,7 @@ void Server::publishchanged()
         Document& document = found->second;
         std::future<std::unique_ptr<Document::Analysis>> outline;
         if (!document.analysis)
-            outline = readtextaside(document.text);
+            outline = readtextaside(document);
         send({{"jsonrpc", "2.0"},
               {"method", "textDocument/publishDiagnostics"},
               {"params", {{"uri", uri}, {"diagnostics", diagnostics(document)}}}});
@@ -321,12 +328,13 @@ void Server::publishchanged()
     changed_.clear();
 }
 
-std::future<std::unique_ptr<Server::Document::Analysis>> Server::readtextaside(std::string_view text)
+std::future<std::unique_ptr<Server::Document::Analysis>> Server::readtextaside(const Document& document)
 {
+    const Document* read = &document;
     try {
-        return std::async(std::launch::async, [text] { return readtext(text); });
+        return std::async(std::launch::async, [read] { return readtext(*read); });
     } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, [text] { return readtext(text); });  // no thread to be had
+        return std::async(std::launch::deferred, [read] { return readtext(*read); });  // no thread to be had
     }
 }
 
@@ -334,7 +342,6 @@ std::future<std::unique_ptr<Server::Document::Analysis>> Server::readtextaside(s
 json Server::diagnostics(Document& document)
 {
     const ScriptOutcome& run = evaluated(document);
-    const std::string& text = document.text;
     std::string message;
     if (run.ending == ScriptOutcome::Ending::failed)
         message = run.error->message;
@@ -342,9 +349,18 @@ json Server::diagnostics(Document& document)
         message = "not enough memory to evaluate this file";
     else
         return json::array();
-    const std::size_t line = run.line > 0 ? run.line - 1 : 0;
-    const json range = {{"start", {{"line", line}, {"character", 0}}},
-                        {"end", {{"line", line}, {"character", linelength(text, line, encoding_)}}}};
+    // The engine's line, as the editor's positions: a NUL ends a line for
+    // the engine but not for the editor.
+    const std::string& script = document.script;
+    std::size_t start = 0;
+    for (std::uint32_t line = 1; line < run.line && start < script.size(); ++line)
+        start = std::min(script.find('\n', start), script.size() - 1) + 1;
+    const std::size_t end = std::min(script.find('\n', start), script.size());
+    const auto at = [&](std::size_t scriptoffset) {
+        const Position position = positionat(document.text, document.map.original(scriptoffset), encoding_);
+        return json{{"line", position.line}, {"character", position.character}};
+    };
+    const json range = {{"start", at(start)}, {"end", at(end)}};
     return json::array({{{"range", range}, {"severity", 1}, {"source", "quorlscript"}, {"message", message}}});
 }
 

@@ -36,13 +36,19 @@ public:
 
 private:
     // One open document, and what is known of its text, made when first needed.
+    // The editor's text is what its positions count in; the script text,
+    // made of it as a file's bytes are made into script text, is what the
+    // engine evaluates and the outline cuts.
     struct Document {
         std::string text;
+        std::string script;
+        ScriptTextMap map;           // where the script text's bytes are in the editor's
         std::uint64_t revision = 0;  // the server's number for this text
         std::optional<ScriptOutcome> outcome;
         struct Analysis {
             Outline outline;
-            LineIndex lines;
+            LineIndex scriptlines;           // the engine's lines, which its errors name
+            LineIndex lines;                 // the editor's lines
             std::optional<std::size_t> ran;  // the statements that ran, once asked
         };
         std::unique_ptr<Analysis> analysis;
@@ -54,8 +60,8 @@ private:
     nlohmann::json initialize(const nlohmann::json& params);
     void change(nlohmann::json& params);
     nlohmann::json diagnostics(Document& document);
-    static std::unique_ptr<Document::Analysis> readtext(std::string_view text);
-    static std::future<std::unique_ptr<Document::Analysis>> readtextaside(std::string_view text);
+    static std::unique_ptr<Document::Analysis> readtext(const Document& document);
+    static std::future<std::unique_ptr<Document::Analysis>> readtextaside(const Document& document);
     void newtext(Document& document);
     const ScriptOutcome& evaluated(Document& document);
     // The document a request names, analysed; null when it is not open.

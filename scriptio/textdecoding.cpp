@@ -1,5 +1,6 @@
 #include "textdecoding.h"
 
+#include "scripttext.h"
 #include "scripttextwriter.h"
 #include "wordbytes.h"
 
@@ -376,41 +377,17 @@ std::size_t highbytes(const char* data, std::size_t size)
     return count;
 }
 
-// Turns CR LF and lone CR into LF in place, and adds the line feed that the
-// line-by-line reading gives the last line: a file that ends with a lone CR
-// gets none, because reading past that CR meets the end of the file.
-void normaliselineends(std::string& text)
-{
-    bool endswithlonecr = false;
-    if (std::memchr(text.data(), '\r', text.size())) {
-        std::size_t out = 0;
-        for (std::size_t in = 0; in < text.size(); ++in) {
-            if (text[in] != '\r') {
-                text[out++] = text[in];
-                continue;
-            }
-            if (in + 1 < text.size() && text[in + 1] == '\n')
-                continue;  // the LF that follows ends the line
-            text[out++] = '\n';
-            endswithlonecr = in + 1 == text.size();
-        }
-        text.resize(out);
-    }
-    if (!endswithlonecr)
-        text += '\n';
-}
-
-// The common case: UTF-8 without NUL in a UTF-8 locale, where decoding and
-// the narrow conversion change nothing but the line ends. Done in place.
+// The common case: UTF-8 in a UTF-8 locale, where decoding and the narrow
+// conversion change nothing but the line ends, NULs and the mark. Done in
+// place.
 bool decodeinplace(std::string& text)
 {
     if (!isutf8locale())
         return false;
-    const std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    if (std::memchr(text.data(), '\0', text.size()) || !isvalidutf8(text.data() + bom, text.size() - bom))
+    const std::size_t bom = text.compare(0, 3, utf8bom) == 0 ? 3 : 0;
+    if (!isvalidutf8(text.data() + bom, text.size() - bom))
         return false;
-    text.erase(0, bom);
-    normaliselineends(text);
+    makescripttext(text);
     return true;
 }
 

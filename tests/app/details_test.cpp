@@ -131,7 +131,7 @@ TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
     // An editor that fails at once is said to have failed, with what it wrote.
     wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText("sh -c 'echo cannot open display >&2; exit 3' {file}"));
     command(ID_OPENINEDITOR);
-    EXPECT_EQ(statusafter(frame, "Opening "), "The editor sh ended at once with status 3: cannot open display");
+    EXPECT_EQ(statusafter(frame, "Opening "), "sh ended at once with status 3: cannot open display");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/pwned"));
 

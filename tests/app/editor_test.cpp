@@ -80,7 +80,9 @@ TEST(Template, ThatCannotBeSplitIsSaid)
 // a shell would run.
 class ScratchDesktop {
 public:
-    explicit ScratchDesktop(const std::string& name) : home_(::testing::TempDir() + "editor-desktop-" + name)
+    // A folder of this process's own: ctest runs each case in a process of its own, side by side.
+    explicit ScratchDesktop(const std::string& name)
+        : home_(::testing::TempDir() + "editor-desktop-" + name + "-" + std::to_string(getpid()))
     {
         std::filesystem::remove_all(home_);
         for (const char* folder : {"/data/applications", "/config", "/bin"})
@@ -142,6 +144,7 @@ private:
         setenv("XDG_CONFIG_DIRS", (home_ + "/none").c_str(), 1);
         setenv("PATH", (home_ + "/bin" + (withoutsystem_ ? "" : ":/usr/bin:/bin")).c_str(), 1);
         setenv("LANG", "C", 1);
+        setenv("DISPLAY", ":5", 1);
         unsetenv("LC_ALL");
         if (chdir(home_.c_str()) != 0)
             return "cannot enter " + home_;
@@ -254,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DefaultEditor, ::testing::Values(
               {"gedit", "+7", FILE_PATH, "line passed", OPENED_AT_LINE}},
     EntryCase{"emacsclient_through_sh", "emacsclient",
               R"(sh -c "if [ -n \\"\\$*\\" ]; then exec emacsclient --alternate-editor= --display=\\"\\$DISPLAY\\" \\"\\$@\\"; else exec emacsclient --alternate-editor= --create-frame; fi" sh %F)",
-              false, {"emacsclient", "--alternate-editor=", "--display=", "+7", FILE_PATH, "line passed", OPENED_AT_LINE}},
+              false, {"emacsclient", "--alternate-editor=", "--display=:5", "+7", FILE_PATH, "line passed", OPENED_AT_LINE}},
     EntryCase{"env_with_assignment", "envgedit", "env LANG=C.UTF-8 gedit %U", false,
               {"gedit", "+7", FILE_PATH, "line passed", OPENED_AT_LINE}},
     // GIO starts it: a local file goes as its path for %U too, as the specification allows.
@@ -271,11 +274,11 @@ INSTANTIATE_TEST_SUITE_P(Entries, DefaultEditor, ::testing::Values(
     EntryCase{"missing_program", "missing", "no-such-editor %F", false,
               {"problem: There is no default application for text files. Set an editor command in Edit > Preferences."}},
     EntryCase{"env_of_missing_program", "envmissing", "env LANG=C.UTF-8 no-such-editor %F", false,
-              {"line not passed", "status: The editor Stand-in Editor ended at once with status 127: "
+              {"line not passed", "status: Stand-in Editor ended at once with status 127: "
                                   "env: 'no-such-editor': No such file or directory"}},
     EntryCase{"failing_editor", "failing", "failing-editor %F", false,
               {"failing-editor", FILE_PATH, "line not passed",
-               "status: The editor Stand-in Editor ended at once with status 1: failing-editor: cannot open display :9"}}));
+               "status: Stand-in Editor ended at once with status 1: failing-editor: cannot open display :9"}}));
 // clang-format on
 
 TEST(DefaultEditor, InATerminalWithoutATerminalEmulatorIsSaid)
@@ -318,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, EditorTemplate, ::testing::Values(
     TemplateRun{"record-editor", {"record-editor", FILE_PATH, "line not passed", OPENED_WITHOUT_LINE}},
     TemplateRun{"sh -c 'exec record-editor \"$0\"' {file}", {"record-editor", FILE_PATH, "line not passed", OPENED_WITHOUT_LINE}},
     TemplateRun{"no-such-program {file}",
-                {"line not passed", "status: The editor no-such-program could not be started: Failed to execute child "
+                {"line not passed", "status: no-such-program could not be started: Failed to execute child "
                                     "process \xe2\x80\x9cno-such-program\xe2\x80\x9d (No such file or directory)"}}));
 // clang-format on
 
