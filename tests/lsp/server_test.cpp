@@ -230,3 +230,132 @@ TEST(LanguageServer, TellsWhereEachValueComesFrom)
 }
 
 }  // namespace
+
+namespace {
+
+// The messages the server wrote.
+std::vector<json> messagesin(const std::string& out)
+{
+    std::istringstream in(out);
+    FrameReader reader(in, out.size() + 1);
+    std::vector<json> messages;
+    for (Frame frame = reader.next(); frame.kind == Frame::Kind::message; frame = reader.next())
+        messages.push_back(json::parse(frame.body));
+    return messages;
+}
+
+json answerto(const std::vector<json>& messages, int id)
+{
+    for (const json& message : messages)
+        if (message.contains("id") && message["id"] == id)
+            return message.value("result", json());
+    return nullptr;
+}
+
+json diagnosticsin(const std::vector<json>& messages)
+{
+    json last = json::array();
+    for (const json& message : messages)
+        if (message.value("method", "") == "textDocument/publishDiagnostics")
+            last = message["params"]["diagnostics"];
+    return last;
+}
+
+struct Span {
+    std::size_t line, character, endline, endcharacter;
+};
+
+json rangeof(const Span& span)
+{
+    return {{"start", {{"line", span.line}, {"character", span.character}}},
+            {"end", {{"line", span.endline}, {"character", span.endcharacter}}}};
+}
+
+struct BytesCase {
+    const char* what;
+    std::string bytes;
+    const char* error;                 // the engine's words, or nullptr for none
+    Span errorat;                      // where, in the editor's lines and characters
+    std::vector<std::string> symbols;  // each "name line:character", where its name begins
+};
+
+}  // namespace
+
+// A document holding CR LF, lone CRs, NULs or a byte-order mark: the server
+// evaluates the script text the same bytes give as a file, so its diagnostic
+// says what qrlcheck says of that file, and every place it gives is in the
+// editor's own lines (which end at LF, CR LF or CR, not at NUL).
+TEST(LanguageServer, ReadsADocumentAsQrlcheckReadsTheSameBytes)
+{
+    using namespace std::string_literals;
+    const std::vector<BytesCase> cases{
+        {"LF", "integer@a = 1;\ninteger@b = 2;\n", nullptr, {}, {"a 0:8", "b 1:8"}},
+        {"CR LF, as Windows saves", "integer@a = 1;\r\ninteger@b = 2;\r\n", nullptr, {}, {"a 0:8", "b 1:8"}},
+        {"lone CR",
+         "integer@a = 1;\rinteger@b = 2;\rboolean@c = x;\r",
+         "No logic value!",
+         {2, 0, 2, 14},
+         {"a 0:8", "b 1:8", "c 2:8"}},
+        {"NUL between statements",
+         "integer@a = 1;\0boolean@c = x;\n"s,
+         "No logic value!",
+         {0, 15, 0, 29},
+         {"a 0:8", "c 0:23"}},
+        {"a byte-order mark",
+         "\xEF\xBB\xBFinteger@a = 1;\nboolean@c = x;\n",
+         "No logic value!",
+         {1, 0, 1, 14},
+         {"a 0:9", "c 1:8"}},
+        {"CR inside a string",
+         "string@s = \"a\rb\";\ninteger@x = y;\n",
+         "The value is not a whole number.",
+         {2, 0, 2, 14},
+         {"s 0:7", "x 2:8"}},
+        {"NUL inside a string",
+         "string@s = \"a\0b\";\ninteger@x = 1;\nboolean@c = x;\n"s,
+         "No logic value!",
+         {2, 0, 2, 14},
+         {"s 0:7", "x 1:8", "c 2:8"}},
+        {"mixed, and no line end at the end",
+         "integer@a = 1;\r\ninteger@b = 2;\rinteger@c = 3;\n\0boolean@d = x;"s,
+         "No logic value!",
+         {3, 1, 3, 15},
+         {"a 0:8", "b 1:8", "c 2:8", "d 3:9"}},
+    };
+    for (const BytesCase& c : cases) {
+        const std::string path = ::testing::TempDir() + "bytes-" + std::to_string(::getpid()) + ".qrl";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const testing_support::Outcome checked = testing_support::runprogram(".", QRLCHECK_PATH, "'" + path + "'");
+        std::remove(path.c_str());
+
+        const std::vector<json> messages =
+            messagesin(serve(framed({initialize(), opened(c.bytes), ask(2, "textDocument/documentSymbol", 0, 0)})).out);
+        const json diagnostics = diagnosticsin(messages);
+        if (c.error) {
+            EXPECT_NE(checked.err.find(std::string(": error: ") + c.error), std::string::npos)
+                << c.what << ": qrlcheck says " << checked.err;
+            ASSERT_EQ(diagnostics.size(), 1u) << c.what;
+            EXPECT_EQ(diagnostics[0]["message"], c.error) << c.what;
+            EXPECT_EQ(diagnostics[0]["range"], rangeof(c.errorat)) << c.what;
+        } else {
+            EXPECT_EQ(checked.status, 0) << c.what << ": qrlcheck says " << checked.err;
+            EXPECT_EQ(diagnostics, json::array()) << c.what;
+        }
+        std::vector<std::string> symbols;
+        for (const json& symbol : answerto(messages, 2)) {
+            const json& start = symbol["location"]["range"]["start"];
+            const std::string name = symbol["name"];
+            // The symbol's range starts at its statement; its name follows the type word and "@".
+            const json hover =
+                answerto(messagesin(serve(framed({initialize(), opened(c.bytes),
+                                                  ask(3, "textDocument/hover", start["line"],
+                                                      start["character"].get<std::size_t>() + name.size())}))
+                                        .out),
+                         3);
+            const json& at = hover["range"]["start"];
+            symbols.push_back(name + " " + std::to_string(at["line"].get<int>()) + ":" +
+                              std::to_string(at["character"].get<int>()));
+        }
+        EXPECT_EQ(symbols, c.symbols) << c.what;
+    }
+}
