@@ -6,7 +6,8 @@
 // - Hover, Definition: a request on a "$" reference in the middle of the
 //   document, once the server is idle after the change;
 // - HoverAfterChange: the same hover sent the moment the change's diagnostic
-//   arrives, while the server still readies the document's outline.
+//   arrives, while the server still readies the document's outline;
+// - SymbolsOnOneLine: documentSymbol on a document that is one long line.
 #include "framing.h"
 #include "scriptdata.h"
 
@@ -229,6 +230,38 @@ void BM_LspHoverAfterChange(benchmark::State& state)
     run(state, Measure::hoverafterchange);
 }
 
+// documentSymbol on one line of n statements, as a generated or minified
+// file has it, in UTF-16 positions (the protocol's default), once the
+// server is idle after opening it.
+void BM_LspSymbolsOnOneLine(benchmark::State& state)
+{
+    std::string text;
+    for (auto i = state.range(0); i > 0; --i)
+        text += "integer@big = 1;";
+    const std::string open =
+        framed({{"jsonrpc", "2.0"},
+                {"method", "textDocument/didOpen"},
+                {"params",
+                 {{"textDocument",
+                   {{"uri", "file:///bench.qrl"}, {"languageId", "quorlscript"}, {"version", 1}, {"text", text}}}}}});
+    for (auto _ : state) {
+        ServerProcess server;
+        server.send(framed(
+            {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}}));
+        server.until("", 1);
+        server.send(open);
+        server.until("textDocument/publishDiagnostics");
+        server.ask(2, "textDocument/hover", 0, 0);
+        const Clock::time_point start = Clock::now();
+        const json answer = server.ask(3, "textDocument/documentSymbol", 0, 0);
+        state.SetIterationTime(since(start));
+        if (answer["result"].size() != static_cast<std::size_t>(state.range(0))) {
+            state.SkipWithError("not every symbol");
+            break;
+        }
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -239,6 +272,7 @@ BENCHMARK(BM_LspChange)->Apply(sizes);
 BENCHMARK(BM_LspHover)->Apply(sizes);
 BENCHMARK(BM_LspDefinition)->Apply(sizes);
 BENCHMARK(BM_LspHoverAfterChange)->Apply(sizes);
+BENCHMARK(BM_LspSymbolsOnOneLine)->Arg(5000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -134,7 +135,14 @@ Frame FrameReader::next()
         frame.kind = in_.eof() ? Frame::Kind::end : length > limit_ ? Frame::Kind::oversized : Frame::Kind::badheader;
         return frame;
     }
-    frame.body.resize(length);
+    try {
+        frame.body.resize(length);
+    } catch (const std::bad_alloc&) {
+        in_.ignore(static_cast<std::streamsize>(length));
+        frame.kind = in_.eof() ? Frame::Kind::end : Frame::Kind::oversized;
+        frame.problem = "a message of " + std::to_string(length) + " bytes is more than the memory left can hold";
+        return frame;
+    }
     in_.read(frame.body.data(), static_cast<std::streamsize>(length));
     if (static_cast<std::size_t>(in_.gcount()) != length) {
         frame.body.clear();

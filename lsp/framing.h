@@ -15,7 +15,7 @@
 struct Frame {
     enum class Kind {
         message,    // body holds the message's bytes
-        oversized,  // a message over the limit, passed over whole
+        oversized,  // a message over the limit or the memory left, passed over whole
         badheader,  // headers without a readable Content-Length; problem says what
         end,        // no more input (or input that ends inside a message)
     };

@@ -19,6 +19,7 @@ enum ErrorCode {
     invalidrequest = -32600,
     methodnotfound = -32601,
     servernotinitialized = -32002,
+    internalerror = -32603,
 };
 
 // A member of an object (const or not), or null.
@@ -75,7 +76,13 @@ void Server::handle(const Frame& frame)
     case Frame::Kind::end:
         return;
     }
-    json message = json::parse(frame.body, nullptr, false);
+    json message;
+    try {
+        message = json::parse(frame.body, nullptr, false);
+    } catch (const std::bad_alloc&) {
+        fail(nullptr, internalerror, "not enough memory to read this message");
+        return;
+    }
     if (message.is_discarded()) {
         fail(nullptr, parseerror, "the message is not JSON");
         return;
@@ -127,11 +134,15 @@ void Server::request(const json& id, const std::string& method, const json& para
         return;
     }
     bool known = true;
-    json result = answer(method, params, known);
-    if (known)
-        respond(id, result);
-    else
-        fail(id, methodnotfound, "unknown method: " + method);
+    try {
+        json result = answer(method, params, known);
+        if (known)
+            respond(id, result);
+        else
+            fail(id, methodnotfound, "unknown method: " + method);
+    } catch (const std::bad_alloc&) {
+        fail(id, internalerror, "not enough memory to answer");
+    }
 }
 
 json Server::answer(const std::string& method, const json& params, bool& known)
@@ -165,17 +176,15 @@ void Server::notification(const std::string& method, json& params)
     }
     if (!initialized_ || shutdown_)
         return;
-    if (method == "textDocument/didOpen") {
-        json* document = member(params, "textDocument");
-        const std::string uri = document ? stringmember(*document, "uri") : std::string();
-        if (!uri.empty()) {
-            Document& opened = documents_[uri];
-            opened.text = takestring(*document, "text");
-            newtext(opened);
-            changed_[uri] = true;
+    if (method == "textDocument/didOpen" || method == "textDocument/didChange") {
+        try {
+            if (method == "textDocument/didOpen")
+                opendocument(params);
+            else
+                change(params);
+        } catch (const std::bad_alloc&) {
+            losttext(params);
         }
-    } else if (method == "textDocument/didChange") {
-        change(params);
     } else if (method == "textDocument/didClose") {
         const json* document = member(params, "textDocument");
         const std::string uri = document ? stringmember(*document, "uri") : std::string();
@@ -217,7 +226,34 @@ json Server::initialize(const json& params)
             {"serverInfo", {{"name", "quorlscript-language-server"}}}};
 }
 
-// Whole texts and ranges, in order, as the client sends them.
+void Server::opendocument(json& params)
+{
+    json* document = member(params, "textDocument");
+    const std::string uri = document ? stringmember(*document, "uri") : std::string();
+    if (uri.empty())
+        return;
+    Document& opened = documents_[uri];
+    opened.lost = false;
+    opened.text = takestring(*document, "text");
+    newtext(opened);
+    changed_[uri] = true;
+}
+
+void Server::losttext(const json& params)
+{
+    const json* document = member(params, "textDocument");
+    const auto found = documents_.find(document ? stringmember(*document, "uri") : std::string());
+    if (found == documents_.end())
+        return;
+    Document& lost = found->second;
+    std::string().swap(lost.text);
+    lost.lost = true;
+    newtext(lost);
+    changed_[found->first] = true;
+}
+
+// Whole texts and ranges, in order, as the client sends them. A lost text
+// takes only a whole one.
 void Server::change(json& params)
 {
     const json* document = member(params, "textDocument");
@@ -239,9 +275,12 @@ void Server::change(json& params)
         std::string replacement = takestring(change, "text");
         if (!range) {
             text = std::move(replacement);
+            found->second.lost = false;
             lines = nullptr;
             continue;
         }
+        if (found->second.lost)
+            continue;
         const json* start = member(*range, "start");
         const json* end = member(*range, "end");
         if (!start || !end)
@@ -257,8 +296,19 @@ void Server::change(json& params)
 
 void Server::newtext(Document& document)
 {
-    document.script = document.text;
-    makescripttext(document.script, &document.map);
+    document.outofmemory = document.lost;
+    std::string().swap(document.script);
+    document.map = {};
+    if (!document.lost) {
+        try {
+            document.script = document.text;
+            makescripttext(document.script, &document.map);
+        } catch (const std::bad_alloc&) {
+            std::string().swap(document.script);
+            document.map = {};
+            document.outofmemory = true;
+        }
+    }
     document.revision = ++revisions_;
     document.outcome.reset();
     document.analysis.reset();
@@ -266,6 +316,11 @@ void Server::newtext(Document& document)
 
 const ScriptOutcome& Server::evaluated(Document& document)
 {
+    if (!document.outcome && document.outofmemory) {
+        document.outcome = ScriptOutcome{};
+        document.outcome->ending = ScriptOutcome::Ending::outofmemory;
+        document.outcome->line = 1;
+    }
     if (!document.outcome)
         document.outcome = keeper_.evaluate(document.revision, document.script);
     return *document.outcome;
@@ -279,6 +334,8 @@ std::optional<AnalysedText> Server::analysed(const json& params)
         return std::nullopt;
     Document& document = found->second;
     const ScriptOutcome& outcome = evaluated(document);
+    if (document.outofmemory)
+        return std::nullopt;
     if (!document.analysis)
         document.analysis = readtext(document);
     Document::Analysis& analysis = *document.analysis;
@@ -312,11 +369,15 @@ void Server::publishchanged()
             continue;
         Document& document = found->second;
         std::future<std::unique_ptr<Document::Analysis>> outline;
-        if (!document.analysis)
+        if (!document.analysis && !document.outofmemory)
             outline = readtextaside(document);
-        send({{"jsonrpc", "2.0"},
-              {"method", "textDocument/publishDiagnostics"},
-              {"params", {{"uri", uri}, {"diagnostics", diagnostics(document)}}}});
+        try {
+            send({{"jsonrpc", "2.0"},
+                  {"method", "textDocument/publishDiagnostics"},
+                  {"params", {{"uri", uri}, {"diagnostics", diagnostics(document)}}}});
+        } catch (const std::bad_alloc&) {
+            // The document keeps its last diagnostic until it changes again.
+        }
         if (outline.valid()) {
             try {
                 document.analysis = outline.get();
@@ -335,6 +396,8 @@ std::future<std::unique_ptr<Server::Document::Analysis>> Server::readtextaside(c
         return std::async(std::launch::async, [read] { return readtext(*read); });
     } catch (const std::system_error&) {
         return std::async(std::launch::deferred, [read] { return readtext(*read); });  // no thread to be had
+    } catch (const std::bad_alloc&) {
+        return {};  // made when a request needs it
     }
 }
 

@@ -44,6 +44,10 @@ private:
         std::string script;
         ScriptTextMap map;           // where the script text's bytes are in the editor's
         std::uint64_t revision = 0;  // the server's number for this text
+        // Memory ran out making the script text; lost: also keeping the
+        // editor's text, which only a whole new text brings back.
+        bool outofmemory = false;
+        bool lost = false;
         std::optional<ScriptOutcome> outcome;
         struct Analysis {
             Outline outline;
@@ -59,6 +63,9 @@ private:
     void notification(const std::string& method, nlohmann::json& params);
     nlohmann::json initialize(const nlohmann::json& params);
     void change(nlohmann::json& params);
+    void opendocument(nlohmann::json& params);
+    // What memory running out while a notification changed a document leaves.
+    void losttext(const nlohmann::json& params);
     nlohmann::json diagnostics(Document& document);
     static std::unique_ptr<Document::Analysis> readtext(const Document& document);
     static std::future<std::unique_ptr<Document::Analysis>> readtextaside(const Document& document);

@@ -359,3 +359,42 @@ TEST(LanguageServer, ReadsADocumentAsQrlcheckReadsTheSameBytes)
         EXPECT_EQ(symbols, c.symbols) << c.what;
     }
 }
+
+// Memory running out anywhere: a message too big for the memory left is
+// refused and passed over, a document too big to evaluate says so, and the
+// server answers what comes after it.
+TEST(LanguageServer, GoesOnWhenMemoryRunsOut)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limits here";
+#endif
+    const std::string path = ::testing::TempDir() + "lsp-big-" + std::to_string(::getpid());
+    {
+        // A didOpen of 200 MB, then a small document and a question on it.
+        std::ofstream out(path, std::ios::binary);
+        out << framed({initialize()});
+        const std::string head = R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                                 R"({"uri":"file:///big.qrl","languageId":"quorlscript","version":1,"text":")";
+        const std::string line = R"(integer@v = 12345678;\n)";
+        const std::string tail = R"("}}})";
+        const std::size_t lines = (std::size_t{200} << 20) / line.size();
+        out << "Content-Length: " << head.size() + lines * line.size() + tail.size() << "\r\n\r\n" << head;
+        for (std::size_t i = 0; i < lines; ++i)
+            out << line;
+        out << tail << framed({opened("integer@a = 1;\n"), ask(2, "textDocument/hover", 0, 9), shutdown, exitnote});
+    }
+    for (const char* limit : {"100000", "300000", "500000"}) {
+        const testing_support::Outcome run = testing_support::runprogram(
+            ".", SERVER_PATH, "< '" + path + "'", "C.UTF-8", std::string("ulimit -v ") + limit + " &&");
+        EXPECT_EQ(run.status, 0) << limit << " kB: " << run.err;
+        EXPECT_NE(run.out.find(
+                      R"("id":2,"jsonrpc":"2.0","result":{"contents":{"kind":"plaintext","value":"a · INTEGER\n1"})"),
+                  std::string::npos)
+            << limit << " kB";
+        const bool said = run.out.find("more than the memory left can hold") != std::string::npos ||
+                          run.out.find("not enough memory to read this message") != std::string::npos ||
+                          run.out.find("not enough memory to evaluate this file") != std::string::npos;
+        EXPECT_TRUE(said) << limit << " kB: " << run.out.substr(0, 2000);
+    }
+    std::remove(path.c_str());
+}
