@@ -209,7 +209,7 @@ wxString openineditor()
 wxString editorstarting(const wxString& path, const wxString& program)
 {
     // TRANSLATORS: the status line while an editor starts; %2$s is its name.
-    return wxString::Format(_("Opening %s in %s…"), path, program);
+    return wxString::Format(_("Opening %s in %s..."), path, program);
 }
 
 namespace {

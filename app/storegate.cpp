@@ -33,7 +33,7 @@ void collectitems(wxMenu* menu, std::vector<wxMenuItem*>& items)
 StoreGate::Opening::Opening(StoreGate& gate) : gate_(gate)
 {
     gate_.opening_ = true;
-    if (auto* frame = wxDynamicCast(gate_.window_, wxFrame); frame && frame->GetMenuBar()) {
+    if (auto* frame = dynamic_cast<wxFrame*>(gate_.window_); frame && frame->GetMenuBar()) {
         std::vector<wxMenuItem*> items;
         for (std::size_t i = 0; i < frame->GetMenuBar()->GetMenuCount(); ++i)
             collectitems(frame->GetMenuBar()->GetMenu(i), items);
@@ -63,8 +63,9 @@ StoreGate::Opening::~Opening()
 // its own: its Cancel button and Escape pass.
 bool StoreGate::meantforwindow(const wxEvent& event) const
 {
-    wxObject* const target = event.GetEventObject();
-    if (auto* window = wxDynamicCast(target, wxWindow))
+    // A checked cast: the object may be a menu, which wxDynamicCast would
+    // downcast before it checks.
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
         return wxGetTopLevelParent(window) == window_;
     return true;
 }
@@ -80,5 +81,11 @@ int StoreGate::FilterEvent(wxEvent& event)
         return Event_Skip;
     if (type == wxEVT_MENU && event.GetId() == exitid_)
         return Event_Skip;
-    return meantforwindow(event) ? Event_Ignore : Event_Skip;
+    if (!meantforwindow(event))
+        return Event_Skip;
+    // A menu's command that no handler takes goes on to the menu bar and the
+    // window, which the filter no longer sees: it is dropped as handled.
+    // Other input is dropped unhandled, so that the toolkit's own handling
+    // goes on (text typed in the find field stays there).
+    return type == wxEVT_MENU ? Event_Processed : Event_Ignore;
 }

@@ -390,6 +390,10 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
         for (const int id : {int(ID_FINDNEXT), int(ID_FINDPREVIOUS), int(wxID_COPY), int(ID_COPYNAME), int(ID_SHOW),
                              int(ID_OPEN), int(ID_CLOSE), int(ID_RELOAD), int(wxID_FILE1), int(ID_DATATYPES)})
             command(id);
+        // A command as an accelerator sends it: from its menu, the menu its event's object.
+        wxMenu* owner = nullptr;
+        frame->GetMenuBar()->FindItem(ID_FINDNEXT, &owner);
+        owner->SendEvent(ID_FINDNEXT);
         wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, frame->listBox->GetId(), wxDefaultPosition);
         menu.SetEventObject(frame->listBox);
         frame->listBox->ProcessWindowEvent(menu);
@@ -401,6 +405,7 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
             keys.Char('v');
             keys.Char(WXK_RETURN);
             keys.Char('r', wxMOD_CONTROL);
+            keys.Char(WXK_F3);
         }
         if (tries == 3)
             hostile().write("waits.qrl", "integer@a = 1;\ninteger@b = 3;\ninteger@c = 4;\n");
