@@ -26,7 +26,7 @@ void describecommandline(wxCmdLineParser& parser)
 
 }  // namespace
 
-std::optional<int> quorlview::answercommandline(int argc, char** argv)
+std::optional<int> quorlview::answercommandline(int argc, wxChar** argv)
 {
     // The parser's messages about a command line it cannot take go to
     // standard error while it parses.

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "editor.h"
+#include "filenames.h"
 #include "narrowtext.h"
 #include "scriptrun.h"
 #include "version.h"
@@ -56,38 +57,38 @@ wxString nofilechosen()
 
 wxString refused(const wxString& path, std::uint32_t line, const wxString& problem)
 {
-    return wxString::Format(_("%s, line %u:\n%s.\n\nNothing was read from this file."), path, line, problem);
+    return wxString::Format(_("%s, line %u:\n%s.\n\nNothing was read from this file."), shownname(path), line, problem);
 }
 
 wxString scripterror(const wxString& path, const ScriptError& error)
 {
-    return wxString::Format(_("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. %s"), path,
-                            error.line, fromnarrow(error.message), wxGetTranslation(listedafternext));
+    return wxString::Format(_("%s, line %u:\n%s\n\nThe variables defined before this statement were kept. %s"),
+                            shownname(path), error.line, fromnarrow(error.message), wxGetTranslation(listedafternext));
 }
 
 wxString outofmemory(const wxString& path)
 {
     return wxString::Format(_("%s:\nThere is not enough memory to open this file.\n\n"
                               "The variables defined before the statement that needed more were kept. %s"),
-                            path, wxGetTranslation(listedafternext));
+                            shownname(path), wxGetTranslation(listedafternext));
 }
 
 wxString cancelledwhilereading(const wxString& path)
 {
     return wxString::Format(
-        _("%s:\nOpening was cancelled while the file was read.\n\nNothing was read from this file."), path);
+        _("%s:\nOpening was cancelled while the file was read.\n\nNothing was read from this file."), shownname(path));
 }
 
 wxString cancelledafter(const wxString& path, std::uint32_t line)
 {
     return wxString::Format(_("%s:\nOpening was cancelled after the statement that ends on line %u.\n\n"
                               "The variables defined up to there were kept. %s"),
-                            path, line, wxGetTranslation(listedafternext));
+                            shownname(path), line, wxGetTranslation(listedafternext));
 }
 
 wxString unexpected(const wxString& path, const wxString& what)
 {
-    return wxString::Format(_("%s:\n%s"), path, what);
+    return wxString::Format(_("%s:\n%s"), shownname(path), what);
 }
 
 wxString toolittlememorytolist()
@@ -186,7 +187,7 @@ wxString newsincelastload()
 
 wxString definedat(const wxString& path, std::uint32_t line)
 {
-    return wxString::Format(_("%s, line %u"), path, line);
+    return wxString::Format(_("%s, line %u"), shownname(path), line);
 }
 
 wxString definedunknown()
@@ -209,7 +210,7 @@ wxString openineditor()
 wxString editorstarting(const wxString& path, const wxString& program)
 {
     // TRANSLATORS: the status line while an editor starts; %2$s is its name.
-    return wxString::Format(_("Opening %s in %s..."), path, program);
+    return wxString::Format(_("Opening %s in %s..."), shownname(path), program);
 }
 
 namespace {
@@ -239,8 +240,9 @@ wxString editoroutcome(const EditorOutcome& outcome, const wxString& path, std::
     switch (outcome.kind) {
     case EditorOutcome::Kind::opened:
         if (linepassed)
-            return wxString::Format(_("%s opened in the editor at line %u"), path, line);
-        return wxString::Format(_("%s opened in the editor; it could not be told to go to line %u"), path, line);
+            return wxString::Format(_("%s opened in the editor at line %u"), shownname(path), line);
+        return wxString::Format(_("%s opened in the editor; it could not be told to go to line %u"), shownname(path),
+                                line);
     case EditorOutcome::Kind::notstarted:
         return wxString::Format(_("%s could not be started: %s"), program, message);
     case EditorOutcome::Kind::endedatonce:
@@ -255,7 +257,7 @@ wxString editoroutcome(const EditorOutcome& outcome, const wxString& path, std::
 
 wxString cannotopenineditor(const wxString& path)
 {
-    return wxString::Format(_("%s no longer exists: it cannot be opened in an editor"), path);
+    return wxString::Format(_("%s no longer exists: it cannot be opened in an editor"), shownname(path));
 }
 
 wxString preferencescaption()
@@ -277,12 +279,12 @@ wxString nofile()
 
 wxString opened(const wxString& path, const wxString& settingsproblem)
 {
-    return settingsproblem.empty() ? path : wxString::Format(_("%s. %s"), path, settingsproblem);
+    return settingsproblem.empty() ? shownname(path) : wxString::Format(_("%s. %s"), shownname(path), settingsproblem);
 }
 
 wxString gonefromrecent(const wxString& path)
 {
-    return wxString::Format(_("%s no longer exists: removed from the recent files"), path);
+    return wxString::Format(_("%s no longer exists: removed from the recent files"), shownname(path));
 }
 
 wxString reloaded(const wxString& status, std::size_t changed, std::size_t added, std::size_t removed)
@@ -364,12 +366,13 @@ wxString settingskeptaside(const wxString& why, const wxString& kept)
 
 wxString settingsleftasthey(const wxString& path, const wxString& why)
 {
-    return wxString::Format(_("The settings in %s could not be read (%s); they are left as they are."), path, why);
+    return wxString::Format(_("The settings in %s could not be read (%s); they are left as they are."), shownname(path),
+                            why);
 }
 
 wxString settingsnotsaved(const wxString& path, const wxString& why)
 {
-    return wxString::Format(_("The settings could not be saved in %s (%s)."), path, why);
+    return wxString::Format(_("The settings could not be saved in %s (%s)."), shownname(path), why);
 }
 
 }  // namespace messages

@@ -1,5 +1,7 @@
 #include "openprogress.h"
 
+#include "filenames.h"
+
 #include "messages.h"
 
 #include <wx/app.h>
@@ -18,7 +20,7 @@ int permille(std::size_t done, std::size_t total)
 }
 
 OpenProgress::OpenProgress(wxWindow* parent, const wxString& path, long delayms)
-    : parent_(parent), path_(path), delayms_(delayms)
+    : parent_(parent), path_(shownname(path)), delayms_(delayms)
 {
 }
 

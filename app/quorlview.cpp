@@ -2,6 +2,7 @@
 // and the Help menu. What the window does is in the files named for it
 // (commandline, openandreload, selection).
 #include "quorlview.h"
+#include "filenames.h"
 
 #include "detailspane.h"
 #include "filewatch.h"
@@ -36,6 +37,9 @@ bool quorlview::OnInit()
     // user's language too; numbers stay read as in the "C" locale.
     std::setlocale(LC_MESSAGES, "");
     usetranslations();
+    // GTK's start chose the file names' conversion by the locale; names are
+    // bytes, as the command line's were taken.
+    usefilenamebytes();
 
     // main has answered --help, --version and usage errors before the
     // toolkit started; what reaches the parser here is a list of files.

@@ -32,7 +32,7 @@ public:
     // Answers --help, --version and usage errors before the toolkit starts,
     // since they need no display: gives the exit status then, or nothing
     // when the program is to start.
-    static std::optional<int> answercommandline(int argc, char** argv);
+    static std::optional<int> answercommandline(int argc, wxChar** argv);
 
     bool OnInit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;

@@ -1,5 +1,6 @@
 #include "recentfiles.h"
 
+#include "filenames.h"
 #include "settings.h"
 
 RecentFiles::RecentFiles(wxMenu* menu, Settings& settings) : settings_(settings), history_(most)
@@ -9,17 +10,20 @@ RecentFiles::RecentFiles(wxMenu* menu, Settings& settings) : settings_(settings)
     config.SetPath("/RecentFiles");
     history_.Load(config);
     config.SetPath("/");
+    relabel();
 }
 
 void RecentFiles::add(const wxString& path)
 {
     history_.AddFileToHistory(path);
+    relabel();
     save();
 }
 
 void RecentFiles::remove(std::size_t i)
 {
     history_.RemoveFileFromHistory(i);
+    relabel();
     save();
 }
 
@@ -41,4 +45,15 @@ void RecentFiles::save()
     history_.Save(config);
     config.SetPath("/");
     settings_.save();
+}
+
+// The toolkit labels the menu's items with the names as they are held: a
+// byte that is not text shows as U+FFFD instead.
+void RecentFiles::relabel()
+{
+    for (const wxObject* menu : history_.GetMenus())
+        for (std::size_t i = 0; i < history_.GetCount(); ++i)
+            if (wxMenuItem* item =
+                    static_cast<const wxMenu*>(menu)->FindItem(history_.GetBaseId() + static_cast<int>(i)))
+                item->SetItemLabel(shownname(item->GetItemLabel()));
 }

@@ -25,6 +25,7 @@ public:
 
 private:
     void save();
+    void relabel();
 
     Settings& settings_;
     wxFileHistory history_;

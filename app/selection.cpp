@@ -4,6 +4,7 @@
 
 #include "detailspane.h"
 #include "editor.h"
+#include "filenames.h"
 #include "messages.h"
 #include "namelist.h"
 #include "narrowtext.h"
@@ -181,7 +182,7 @@ void MainFrame::openineditor(const wxString& path, std::uint32_t line)
     }
     file.MakeAbsolute();
     const EditorCommand command =
-        editorcommand(settings_->readtext(editorcommandkey, "").utf8_string(), file.GetFullPath().utf8_string(), line);
+        editorcommand(settings_->readtext(editorcommandkey, "").utf8_string(), filenamebytes(file.GetFullPath()), line);
     if (!command.problem.empty()) {
         showerror(wxString::FromUTF8(command.problem));
         return;

@@ -1,6 +1,7 @@
 // qrlcheck: evaluates quorlscript files as the viewer's File > Open does, one
 // after another into one store, and prints every variable, or the ones asked
 // for.
+#include "filenames.h"
 #include "narrowtext.h"
 #include "output.h"
 #include "quorlscript.h"
@@ -78,7 +79,7 @@ public:
 
     void error(const wxString& path, std::optional<std::uint32_t> line, const std::string& message) const
     {
-        std::string where = utf8(path);
+        std::string where = utf8(shownname(path));
         if (line)
             where += ':' + std::to_string(*line);
         where += ':';
@@ -124,7 +125,7 @@ Status evaluateandreport(const wxString& argument, const wxString& path)
         diagnostics.error(path, std::nullopt, utf8(file.reason));
         status = refused;
     }
-    const ScriptOutcome run = evaluatescript(std::move(file.script), {}, utf8(path));
+    const ScriptOutcome run = evaluatescript(std::move(file.script), {}, utf8(shownname(path)));
     switch (run.ending) {
     case ScriptOutcome::Ending::finished:
     case ScriptOutcome::Ending::stopped:
@@ -277,7 +278,14 @@ int checkfiles(int argc, char** argv)
     delete wxMessageOutput::Set(new UsageErrors);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     readable = Readable();
 
-    wxCmdLineParser parser(argc, argv);
+    // File names are taken as their bytes, whatever the locale.
+    usefilenamebytes();
+    const std::vector<wxString> arguments = commandlinearguments(argc, argv);
+    std::vector<wxChar*> wide;
+    for (const wxString& argument : arguments)
+        wide.push_back(const_cast<wxChar*>(argument.wc_str()));
+    wide.push_back(nullptr);
+    wxCmdLineParser parser(argc, wide.data());
     describecommandline(parser);
     switch (parser.Parse(false)) {
     case -1:

@@ -148,6 +148,44 @@ TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
     std::filesystem::remove_all(folder);
 }
 
+// A file whose name holds a byte that is not text, dropped on the window,
+// opens by its bytes, is shown with U+FFFD (status line, recent files), and
+// reaches the editor by its bytes.
+TEST_F(Window, AFileNamedWithBytesThatAreNotTextOpensAndShowsThem)
+{
+    const std::string folder = ::testing::TempDir() + "byte-names";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string bytes = folder + "/bad\xff name.qrl";
+    std::ofstream(bytes) << "\ninteger@a = 1;\n";
+    // As the toolkit gives a dropped file's name.
+    const wxString name(bytes.c_str(), *wxConvFileName);
+    const wxString shown = wxString::FromUTF8(folder + "/bad\xef\xbf\xbd name.qrl");
+
+    wxDropTarget* target = frame->listBox->GetDropTarget();
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(static_cast<wxFileDropTarget*>(target)->OnDropFiles(10, 10, wxArrayString(1, &name)));
+    EXPECT_EQ(listed(), (Names{"a"}));
+    EXPECT_EQ(status(), shown);
+    const wxMenuItem* recent = frame->GetMenuBar()->FindItem(wxID_FILE1);
+    ASSERT_TRUE(recent);
+    EXPECT_TRUE(recent->GetItemLabel().Contains(wxString::FromUTF8("bad\xef\xbf\xbd name.qrl")))
+        << recent->GetItemLabel();
+
+    const std::string record = folder + "/record";
+    const std::string script = folder + "/record-editor";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" << record << "'\ntouch '"
+                          << record << ".done'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(wxString::FromUTF8(script) + " +{line} {file}"));
+    frame->listBox->SetSelection(0);
+    command(ID_OPENINEDITOR);
+    EXPECT_EQ(recorded(record), (std::vector<std::string>{"+2", bytes}));
+    EXPECT_EQ(statusafter(frame, "Opening "), shown + " opened in the editor at line 2");
+    wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(""));
+    std::filesystem::remove_all(folder);
+}
+
 // A real editor from Debian, started by Open in Editor on the display, shows
 // the file: its window's title names it.
 TEST_F(Window, OpenInEditorStartsARealEditor)

@@ -176,6 +176,23 @@ TEST(QrlcheckLocale, AsciiLocaleRefusesNonAsciiText)
     EXPECT_EQ(run.status, 2);
 }
 
+// A file whose name holds a byte that is not text is found by its bytes in
+// any locale, and named with U+FFFD for that byte.
+TEST(QrlcheckFileNames, AreTheirBytes)
+{
+    const std::string folder = ::testing::TempDir() + "qrlcheck-names-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/bad\xff.qrl") << "integer@a = 1;\nbool@b = 2;\n";
+    for (const char* lang : {"C", "C.UTF-8"}) {
+        const Outcome run =
+            testing_support::runprogram(folder, QRLCHECK_PATH, "--show-origin \"$(printf 'bad\\377.qrl')\"", lang);
+        EXPECT_EQ(run.out, "bad\xef\xbf\xbd.qrl:1: a INTEGER 1\n") << lang;
+        EXPECT_EQ(run.err, "bad\xef\xbf\xbd.qrl:2: error: No valid type!\n") << lang;
+        EXPECT_EQ(run.status, 1) << lang;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(QrlcheckHelp, NamesEveryOptionAndTheExitStatuses)
 {
     const Outcome run = qrlcheck("--help");
