@@ -280,12 +280,8 @@ int checkfiles(int argc, char** argv)
 
     // File names are taken as their bytes, whatever the locale.
     usefilenamebytes();
-    const std::vector<wxString> arguments = commandlinearguments(argc, argv);
-    std::vector<wxChar*> wide;
-    for (const wxString& argument : arguments)
-        wide.push_back(const_cast<wxChar*>(argument.wc_str()));
-    wide.push_back(nullptr);
-    wxCmdLineParser parser(argc, wide.data());
+    FileNameArguments arguments(argc, argv);
+    wxCmdLineParser parser(argc, arguments.argv());
     describecommandline(parser);
     switch (parser.Parse(false)) {
     case -1:

@@ -19,19 +19,21 @@ void usefilenamebytes()
     wxConvFileName = &filenameconversion();
 }
 
-std::vector<wxString> commandlinearguments(int argc, char** argv)
+FileNameArguments::FileNameArguments(int argc, char** argv)
 {
-    std::vector<wxString> arguments;
-    arguments.reserve(static_cast<std::size_t>(argc));
+    arguments_.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i)
-        arguments.emplace_back(argv[i], filenameconversion());
-    return arguments;
+        arguments_.emplace_back(argv[i], filenameconversion());
+    // Each string in place now: the pointers stay valid.
+    pointers_.reserve(arguments_.size() + 1);
+    for (const wxString& argument : arguments_)
+        pointers_.push_back(const_cast<wxChar*>(argument.wc_str()));
+    pointers_.push_back(nullptr);
 }
 
 std::string filenamebytes(const wxString& name)
 {
-    const wxCharBuffer bytes = name.mb_str(filenameconversion());
-    return std::string(bytes.data(), bytes.length());
+    return name.ToStdString(filenameconversion());
 }
 
 wxString shownname(const wxString& name)

@@ -18,8 +18,21 @@ wxMBConv& filenameconversion();
 // Makes it the toolkit's conversion for every file name (wxConvFileName).
 void usefilenamebytes();
 
-// The command line's arguments, each as a file name.
-std::vector<wxString> commandlinearguments(int argc, char** argv);
+// The command line's arguments, each as a file name, and an argv of them
+// for the toolkit (which would decode them in the locale's encoding and drop
+// what it cannot).
+class FileNameArguments {
+public:
+    FileNameArguments(int argc, char** argv);
+    FileNameArguments(const FileNameArguments&) = delete;
+    FileNameArguments& operator=(const FileNameArguments&) = delete;
+
+    wxChar** argv() { return pointers_.data(); }
+
+private:
+    std::vector<wxString> arguments_;
+    std::vector<wxChar*> pointers_;
+};
 
 // The name's bytes, as the system has them.
 std::string filenamebytes(const wxString& name);
