@@ -302,10 +302,11 @@ json symbols(const AnalysedText& document, bool hierarchical)
         const OutlineStatement& s = statements[i];
         if (s.kind != OutlineStatement::Kind::definition || s.typeid_ == 0 || s.name.empty())
             continue;
-        const json whole = range(document, s.begin, s.terminated ? s.end + 1 : s.end);
+        json whole = range(document, s.begin, s.terminated ? s.end + 1 : s.end);
         if (!hierarchical) {
-            list.push_back(
-                {{"name", s.name}, {"kind", symbolvariable}, {"location", {{"uri", document.uri}, {"range", whole}}}});
+            list.push_back({{"name", s.name},
+                            {"kind", symbolvariable},
+                            {"location", {{"uri", document.uri}, {"range", std::move(whole)}}}});
             continue;
         }
         std::string detail = typetext(s.typeid_);
@@ -314,7 +315,7 @@ json symbols(const AnalysedText& document, bool hierarchical)
         list.push_back({{"name", s.name},
                         {"detail", detail},
                         {"kind", symbolvariable},
-                        {"range", whole},
+                        {"range", std::move(whole)},
                         {"selectionRange", rangeof(document, s.name)}});
     }
     return list;

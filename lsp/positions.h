@@ -29,8 +29,8 @@ std::size_t byteoffset(std::string_view text, std::size_t line, std::size_t char
 Position positionat(std::string_view text, std::size_t offset, PositionEncoding encoding);
 
 // Where each line of a text begins, and how many UTF-16 units the text
-// before every 256th byte takes: positions to byte offsets and back without
-// reading the text before the line, nor, for a position, more than 256
+// before every 64th byte takes: positions to byte offsets and back without
+// reading the text before the line, nor, for a position, more than 64
 // bytes of it.
 class LineIndex {
 public:
@@ -52,7 +52,7 @@ private:
 
     std::vector<std::size_t> starts_;
     std::vector<std::uint64_t> savedbefore_;  // unitsaved at every multiple of checkpoint
-    static constexpr std::size_t checkpoint = 256;
+    static constexpr std::size_t checkpoint = 64;
 };
 
 // Places in a document's script text (what the engine reads: scripttext.h)

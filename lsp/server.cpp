@@ -137,7 +137,7 @@ void Server::request(const json& id, const std::string& method, const json& para
     try {
         json result = answer(method, params, known);
         if (known)
-            respond(id, result);
+            respond(id, std::move(result));
         else
             fail(id, methodnotfound, "unknown method: " + method);
     } catch (const std::bad_alloc&) {
@@ -432,9 +432,10 @@ void Server::send(const json& message)
     writeframe(out_, message.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void Server::respond(const json& id, const json& result)
+void Server::respond(const json& id, json result)
 {
-    send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+    // Moved, not copied: a document's symbols are a large answer.
+    send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
 }
 
 void Server::fail(const json& id, int code, const std::string& message)

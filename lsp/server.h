@@ -76,7 +76,7 @@ private:
     nlohmann::json answer(const std::string& method, const nlohmann::json& params, bool& known);
 
     void send(const nlohmann::json& message);
-    void respond(const nlohmann::json& id, const nlohmann::json& result);
+    void respond(const nlohmann::json& id, nlohmann::json result);
     void fail(const nlohmann::json& id, int code, const std::string& message);
 
     std::ostream& out_;
