@@ -384,8 +384,10 @@ bool decodeinplace(std::string& text)
 {
     if (!isutf8locale())
         return false;
+    // A NUL first could begin a UTF-32 mark: the decoder reads such a start
+    // as the text stream does.
     const std::size_t bom = text.compare(0, 3, utf8bom) == 0 ? 3 : 0;
-    if (!isvalidutf8(text.data() + bom, text.size() - bom))
+    if ((!text.empty() && text[0] == '\0') || !isvalidutf8(text.data() + bom, text.size() - bom))
         return false;
     makescripttext(text);
     return true;
