@@ -8,6 +8,8 @@
 #include <wx/filename.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 // A field that reads like a label but can be selected and copied from, and
@@ -34,8 +36,9 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     auto* grid = new wxFlexGridSizer(2, 6, 8);
     grid->AddGrowableCol(1, 1);
     grid->AddGrowableRow(2, 1);
-    const auto label = [fields, grid](const wxString& text) {
-        grid->Add(new wxStaticText(fields, wxID_ANY, text), 0, wxALIGN_TOP);
+    const auto label = [this, fields, grid](const wxString& text) {
+        labels_.push_back(new wxStaticText(fields, wxID_ANY, text));
+        grid->Add(labels_.back(), 0, wxALIGN_TOP);
     };
     label(messages::namelabel());
     name_ = field(fields, "name");
@@ -73,6 +76,16 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
             actions_.openineditor();
     });
     show(std::nullopt);
+}
+
+int DetailsPane::neededwidth() const
+{
+    int labels = 0;
+    for (const wxStaticText* label : labels_)
+        labels = std::max(labels, label->GetBestSize().x);
+    const int value = std::max(name_->GetTextExtent("BOOLEAN (2)").x, name_->GetTextExtent("0000000000").x);
+    // The column's margins, the grid's gap, and the field's own padding.
+    return 8 + labels + 6 + value + 8 + 8;
 }
 
 void DetailsPane::show(std::optional<std::size_t> entry)

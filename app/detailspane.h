@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DetailsPane : public wxPanel {
 public:
@@ -28,6 +29,10 @@ public:
     // window's thread only, and never while a file opens.
     void show(std::optional<std::size_t> entry);
 
+    // The narrowest the pane may be: its labels beside a short value (a type
+    // such as "BOOLEAN (2)", ten digits) and the margins.
+    int neededwidth() const;
+
     wxTextCtrl* name() const { return name_; }
     wxTextCtrl* type() const { return type_; }
     wxTextCtrl* value() const { return value_; }
@@ -39,6 +44,7 @@ public:
 
 private:
     Actions actions_;
+    std::vector<wxStaticText*> labels_;
     wxStaticText* nothing_;
     wxWindow* fields_;
     wxTextCtrl* name_;

@@ -137,7 +137,16 @@ private:
     static const char* const reloadonchangekey;
     // The details pane: whether it shows and how wide it is; the editor command.
     static const char* const detailspanekey;
-    static const char* const detailswidthkey;
+    static const char* const detailssharekey;
+    static const char* const windowwidthkey;
+    static const char* const windowheightkey;
+    static const char* const windowmaximizedkey;
+    void restorewindow();
+    void rememberwindow();
+    double detailsshare();
+    void placesash();
+    double detailsshare_ = 0.45;  // the pane's part of the splitter's width
+    bool sashdragged_ = false;
     static const char* const editorcommandkey;
 
     void showdetailspane(bool shown);
