@@ -25,8 +25,11 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <gio/gio.h>
+
 #include <clocale>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 bool quorlview::OnInit()
@@ -129,9 +132,15 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     Bind(wxEVT_MENU, &MainFrame::OnReloadOnChange, this, ID_RELOADONCHANGE);
     fileMenu->Check(ID_RELOADONCHANGE, settings_->readflag(reloadonchangekey, false));
     watch_ = std::make_unique<FileWatch>([this] { reloadchanged(); });
-    // Ctrl+R reloads too, as F5 does.
-    wxAcceleratorEntry reload(wxACCEL_CTRL, 'R', ID_RELOAD);
-    SetAcceleratorTable(wxAcceleratorTable(1, &reload));
+    // Keys beside the menus' own: Ctrl+R reloads too, as F5 does, and the
+    // keys GNOME programs answer to (Ctrl+Q, Ctrl+W, Ctrl+comma, F1); the
+    // menus' labels stay as they are.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'R', ID_RELOAD},        {wxACCEL_CTRL, 'Q', ID_EXIT},        {wxACCEL_CTRL, 'W', ID_CLOSE},
+        {wxACCEL_CTRL, ',', wxID_PREFERENCES}, {wxACCEL_NORMAL, WXK_F1, ID_MANUAL},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    Bind(wxEVT_MENU, &MainFrame::OnManual, this, ID_MANUAL);
     Bind(wxEVT_MENU, &MainFrame::OnCopy, this, wxID_COPY);
     Bind(wxEVT_MENU, &MainFrame::OnCopyName, this, ID_COPYNAME);
     Bind(
@@ -362,6 +371,18 @@ void MainFrame::OnDetailsPane(wxCommandEvent& event)
 {
     showdetailspane(event.IsChecked());
     settings_->writeflag(detailspanekey, event.IsChecked());
+}
+
+// The manual page, in the desktop's help viewer where one takes "man:"
+// addresses (yelp does); otherwise a box says how to read it.
+void MainFrame::OnManual(wxCommandEvent&)
+{
+    if (GAppInfo* viewer = g_app_info_get_default_for_uri_scheme("man")) {
+        g_object_unref(viewer);
+        if (g_app_info_launch_default_for_uri("man:quorlview(1)", nullptr, nullptr))
+            return;
+    }
+    showbox(messages::manual(), messages::aboutcaption(), wxOK | wxICON_INFORMATION);
 }
 
 void MainFrame::OnDatatypes(wxCommandEvent&)

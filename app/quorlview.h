@@ -66,6 +66,7 @@ enum {
     ID_NEXTCHANGE = 17,
     ID_PREVIOUSCHANGE = 18,
     ID_CHANGES = 19,
+    ID_MANUAL = 20,
     ID_STATUSBAR = 0,
 };
 
@@ -84,6 +85,7 @@ public:
     void OnExit(wxCommandEvent& event);
     void OnDoubleClick(wxCommandEvent& event);
     void OnDatatypes(wxCommandEvent& event);
+    void OnManual(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReload(wxCommandEvent& event);
     void OnReloadOnChange(wxCommandEvent& event);

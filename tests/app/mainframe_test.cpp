@@ -4,6 +4,9 @@
 #include "windowtest.h"
 
 #include <wx/display.h>
+#include <wx/textdlg.h>
+
+#include <gio/gio.h>
 
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
@@ -146,6 +149,53 @@ TEST_F(Window, RemembersItsSizeAndFitsItToTheScreen)
     // The next tests start at the first size.
     closeandreopen(wxSize(500, 500));
     EXPECT_EQ(frame->GetSize(), wxSize(500, 500));
+}
+
+class CancelPreferences : public wxExpectModalBase<wxTextEntryDialog> {
+protected:
+    int OnInvoked(wxTextEntryDialog*) const override { return wxID_CANCEL; }
+};
+
+// The keys GNOME programs answer to: Ctrl+W closes the file, Ctrl+comma
+// opens Preferences, F1 the manual (a box that names it, on a machine whose
+// desktop has no help viewer for manual pages).
+TEST_F(Window, AnswersTheDesktopsKeys)
+{
+    open(fixture("first.qrl"));
+    frame->listBox->SetFocus();
+    wxYield();
+    wxUIActionSimulator().Char('w', wxMOD_CONTROL);
+    for (int i = 0; i < 100 && frame->listBox->GetCount() > 0; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(frame->listBox->GetCount(), 0u);
+
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator().Char(',', wxMOD_CONTROL);
+            for (int i = 0; i < 20; ++i) {
+                wxYield();
+                wxMilliSleep(10);
+            }
+        },
+        CancelPreferences());
+
+    if (GAppInfo* viewer = g_app_info_get_default_for_uri_scheme("man")) {
+        g_object_unref(viewer);
+        GTEST_SKIP() << "this desktop has a viewer for manual pages";
+    }
+    Box manual;
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator().Char(WXK_F1);
+            for (int i = 0; i < 20; ++i) {
+                wxYield();
+                wxMilliSleep(10);
+            }
+        },
+        ExpectBox(manual));
+    EXPECT_TRUE(manual.message.Contains("man quorlview")) << manual.message;
 }
 
 TEST_F(Window, DataBoxShowsNameValueAndTypeOfEachType)
