@@ -86,6 +86,10 @@ public:
     void OnDoubleClick(wxCommandEvent& event);
     void OnDatatypes(wxCommandEvent& event);
     void OnManual(wxCommandEvent& event);
+    void passingnote(const wxString& note);
+    void clearnote();
+    bool TryBefore(wxEvent& event) override;
+    bool noteup_ = false;
     void OnAbout(wxCommandEvent& event);
     void OnReload(wxCommandEvent& event);
     void OnReloadOnChange(wxCommandEvent& event);
