@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,7 +44,11 @@ public:
     wxStaticText* change() const { return change_; }
 
 private:
+    void fitorigin();
+
     Actions actions_;
+    wxString originpath_;  // where the shown variable was defined; empty when unknown
+    std::uint32_t originline_ = 0;
     std::vector<wxStaticText*> labels_;
     wxStaticText* nothing_;
     wxWindow* fields_;
