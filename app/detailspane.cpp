@@ -5,11 +5,8 @@
 #include "quorlscript.h"
 #include "scriptrun.h"
 
-#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
-
-#include <gtk/gtk.h>
 
 #include <algorithm>
 
@@ -54,16 +51,10 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     grid->Add(value_, 1, wxEXPAND);
     label(messages::definedlabel());
     auto* where = new wxBoxSizer(wxVERTICAL);
-    // A long path is cut in its middle (fitorigin), so that the file's name
-    // and the line stay in sight; the tooltip, and a screen reader, have it
-    // whole. Only a name too long for the pane is cut at its start.
+    // As narrow as the pane needs: a long path is cut (fitorigin).
     origin_ = new wxStaticText(fields, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                                wxST_ELLIPSIZE_START | wxST_NO_AUTORESIZE, "origin");
     origin_->SetMinSize(wxSize(origin_->GetTextExtent("m, line 1").x, -1));
-    origin_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        fitorigin();
-    });
     where->Add(origin_, 0, wxEXPAND);
     reference_ = new wxHyperlinkCtrl(fields, wxID_ANY, "-", "", wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE,
                                      "reference");
@@ -100,30 +91,16 @@ int DetailsPane::neededwidth() const
     return 8 + labels + 6 + value + 8 + 8;
 }
 
-// "Defined in" as wide as the label is: the folders cut in their middle
-// ("/home/…/config/server.qrl, line 3") when the whole path does not fit.
+// "Defined in" keeps its whole text, which a screen reader reads and the
+// tooltip shows; GTK cuts what does not fit at its start, so that the
+// line, and the file's name where there is room, stay in sight.
 void DetailsPane::fitorigin()
 {
     const wxString whole =
         originpath_.empty() ? messages::definedunknown() : messages::definedat(originpath_, originline_);
-    wxString shown = whole;
-    const int width = origin_->GetClientSize().x;
-    const std::size_t slash = originpath_.rfind('/');
-    if (width > 0 && slash != wxString::npos && slash > 0 && origin_->GetTextExtent(whole).x > width) {
-        const wxString folders = originpath_.substr(0, slash);
-        const wxString name = originpath_.substr(slash);
-        const int rest = origin_->GetTextExtent(messages::definedat(name, originline_)).x;
-        wxClientDC dc(origin_);
-        dc.SetFont(origin_->GetFont());
-        const wxString cut = wxControl::Ellipsize(folders, dc, wxELLIPSIZE_MIDDLE, std::max(0, width - rest));
-        shown = messages::definedat((cut.empty() ? wxString::FromUTF8("\xe2\x80\xa6") : cut) + name, originline_);
-    }
-    if (origin_->GetLabelText() != shown)
-        origin_->SetLabelText(shown);
+    if (origin_->GetLabelText() != whole)
+        origin_->SetLabelText(whole);
     origin_->SetToolTip(whole);
-    AtkObject* accessible = gtk_widget_get_accessible(origin_->GetHandle());
-    if (accessible)
-        atk_object_set_name(accessible, whole.utf8_str());
 }
 
 void DetailsPane::show(std::optional<std::size_t> entry)

@@ -49,14 +49,12 @@ TEST_F(Window, DetailsPaneFollowsTheSelection)
     EXPECT_EQ(pane->name()->GetValue(), "port");
     EXPECT_EQ(pane->type()->GetValue(), "INTEGER (1)");
     EXPECT_EQ(pane->value()->GetValue(), "8080");
-    // Whole in the tooltip; the label may cut the folders to fit.
-    EXPECT_EQ(pane->origin()->GetToolTipText(), path + ", line 1");
-    EXPECT_TRUE(pane->origin()->GetLabel().EndsWith("pane.qrl, line 1")) << pane->origin()->GetLabel();
+    EXPECT_EQ(pane->origin()->GetLabel(), path + ", line 1");
     EXPECT_FALSE(pane->reference()->IsShown());
 
     frame->listBox->SetSelection(1);
     EXPECT_EQ(pane->value()->GetValue(), wxString(5000, 'x'));
-    EXPECT_EQ(pane->origin()->GetToolTipText(), path + ", line 3");
+    EXPECT_EQ(pane->origin()->GetLabel(), path + ", line 3");
 
     frame->listBox->SetSelection(2);
     EXPECT_EQ(pane->value()->GetValue(), "8080");
@@ -190,38 +188,38 @@ TEST_F(Window, AFileNamedWithBytesThatAreNotTextOpensAndShowsThem)
     std::filesystem::remove_all(folder);
 }
 
-// "Defined in" fits its label: a long path is cut in its middle, the file's
+// "Defined in" fits its label: a long path is cut at its start, the file's
 // name and the line kept where there is room for them, the line always; the
-// tooltip has it whole.
+// text itself (what a screen reader reads) and the tooltip have it whole.
 TEST_F(Window, DefinedInKeepsTheLineAndTheFileNameInSight)
 {
-    const std::string folder =
-        ::testing::TempDir() + "a folder with a long name for the details pane/and another long one inside it";
+    const std::string folder = ::testing::TempDir() + "a long folder name";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/settings-of-the-server.qrl";
     std::ofstream(path) << "\n\ninteger@port = 8080;\n";
     open(wxString::FromUTF8(path));
     frame->listBox->SetSelection(0);
     const wxStaticText* origin = frame->detailsPane->origin();
-    for (const wxSize size : {wxSize(500, 500), wxSize(1100, 600)}) {
+    for (const wxSize size : {wxSize(500, 500), wxSize(1200, 600)}) {
         frame->SetSize(size);
         for (int i = 0; i < 20; ++i) {
             wxYield();
             wxMilliSleep(5);
         }
-        const wxString shown = origin->GetLabelText();
-        EXPECT_TRUE(shown.EndsWith(", line 3")) << shown;
-        // It fits, or GTK cuts its start with an ellipsis, keeping the line.
-        const bool fits = origin->GetTextExtent(shown).x <= origin->GetClientSize().x;
-        EXPECT_TRUE(fits || pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(origin->GetHandle())))) << shown;
-        EXPECT_EQ(origin->GetToolTipText(), wxString::FromUTF8(path) + ", line 3");
+        const wxString whole = wxString::FromUTF8(path) + ", line 3";
+        EXPECT_EQ(origin->GetLabelText(), whole);
+        EXPECT_EQ(origin->GetToolTipText(), whole);
+        // It fits, or GTK cuts its start with an ellipsis: what shows ends with the line.
+        PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(origin->GetHandle()));
+        const bool fits = origin->GetTextExtent(whole).x <= origin->GetClientSize().x;
+        EXPECT_EQ(pango_layout_is_ellipsized(layout), !fits);
+        EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(origin->GetHandle())), PANGO_ELLIPSIZE_START);
         if (size.x > 1000) {
-            EXPECT_TRUE(shown.Contains("/settings-of-the-server.qrl, line 3")) << shown;
-            EXPECT_TRUE(shown.StartsWith(::testing::TempDir())) << shown;
+            EXPECT_TRUE(fits) << origin->GetClientSize().x;
         }
     }
     frame->SetSize(wxSize(500, 500));
-    std::filesystem::remove_all(::testing::TempDir() + "a folder with a long name for the details pane");
+    std::filesystem::remove_all(folder);
 }
 
 // A real editor from Debian, started by Open in Editor on the display, shows
