@@ -94,7 +94,7 @@ void MainFrame::OnNextChange(wxCommandEvent& event)
         if (rows_->row(entry) >= 0) {
             selectentry(entry);
             if (wrapped)
-                SetStatusText(forward ? messages::wrappedtotop() : messages::wrappedtobottom(), 0);
+                passingnote(forward ? messages::wrappedtotop() : messages::wrappedtobottom());
             return;
         }
         hidden = true;
@@ -135,4 +135,27 @@ void MainFrame::OnChanges(wxCommandEvent&)
     }
     if (chosen)
         selectasked(all[*chosen].entry);
+}
+
+// A note over the status line's text, which comes back with the next
+// command.
+void MainFrame::passingnote(const wxString& note)
+{
+    clearnote();
+    PushStatusText(note, 0);
+    noteup_ = true;
+}
+
+void MainFrame::clearnote()
+{
+    if (noteup_)
+        PopStatusText(0);
+    noteup_ = false;
+}
+
+bool MainFrame::TryBefore(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_MENU)
+        clearnote();
+    return wxFrame::TryBefore(event);
 }

@@ -8,6 +8,8 @@
 #include <wx/filename.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 // A field that reads like a label but can be selected and copied from, and
@@ -34,8 +36,9 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     auto* grid = new wxFlexGridSizer(2, 6, 8);
     grid->AddGrowableCol(1, 1);
     grid->AddGrowableRow(2, 1);
-    const auto label = [fields, grid](const wxString& text) {
-        grid->Add(new wxStaticText(fields, wxID_ANY, text), 0, wxALIGN_TOP);
+    const auto label = [this, fields, grid](const wxString& text) {
+        labels_.push_back(new wxStaticText(fields, wxID_ANY, text));
+        grid->Add(labels_.back(), 0, wxALIGN_TOP);
     };
     label(messages::namelabel());
     name_ = field(fields, "name");
@@ -48,8 +51,11 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     grid->Add(value_, 1, wxEXPAND);
     label(messages::definedlabel());
     auto* where = new wxBoxSizer(wxVERTICAL);
-    origin_ = new wxStaticText(fields, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "origin");
-    where->Add(origin_, 0);
+    // As narrow as the pane needs: a long path is cut (fitorigin).
+    origin_ = new wxStaticText(fields, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                               wxST_ELLIPSIZE_START | wxST_NO_AUTORESIZE, "origin");
+    origin_->SetMinSize(wxSize(origin_->GetTextExtent("m, line 1").x, -1));
+    where->Add(origin_, 0, wxEXPAND);
     reference_ = new wxHyperlinkCtrl(fields, wxID_ANY, "-", "", wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE,
                                      "reference");
     where->Add(reference_, 0, wxTOP, 4);
@@ -75,6 +81,28 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     show(std::nullopt);
 }
 
+int DetailsPane::neededwidth() const
+{
+    int labels = 0;
+    for (const wxStaticText* label : labels_)
+        labels = std::max(labels, label->GetBestSize().x);
+    const int value = std::max(name_->GetTextExtent("BOOLEAN (2)").x, name_->GetTextExtent("0000000000").x);
+    // The column's margins, the grid's gap, and the field's own padding.
+    return 8 + labels + 6 + value + 8 + 8;
+}
+
+// "Defined in" keeps its whole text, which a screen reader reads and the
+// tooltip shows; GTK cuts what does not fit at its start, so that the
+// line, and the file's name where there is room, stay in sight.
+void DetailsPane::fitorigin()
+{
+    const wxString whole =
+        originpath_.empty() ? messages::definedunknown() : messages::definedat(originpath_, originline_);
+    if (origin_->GetLabelText() != whole)
+        origin_->SetLabelText(whole);
+    origin_->SetToolTip(whole);
+}
+
 void DetailsPane::show(std::optional<std::size_t> entry)
 {
     const VariableStack& store = *quorlscript::stack();
@@ -88,9 +116,9 @@ void DetailsPane::show(std::optional<std::size_t> entry)
         value_->ChangeValue(actions_.valuetext ? actions_.valuetext(*entry) : wxString());
         const VariableOrigin origin = quorlscript::origin(*entry);
         const bool known = !origin.source.empty();
-        origin_->SetLabelText(
-            known ? messages::definedat(wxString::FromUTF8(origin.source.data(), origin.source.size()), origin.line)
-                  : messages::definedunknown());
+        originpath_ = known ? wxString::FromUTF8(origin.source.data(), origin.source.size()) : wxString();
+        originline_ = origin.line;
+        fitorigin();
         editor_->Show(known);
         referenced_ = std::string(origin.reference);
         reference_->SetLabelText(messages::fromreference(fromnarrow(referenced_)));

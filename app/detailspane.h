@@ -9,9 +9,11 @@
 #include <wx/textctrl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DetailsPane : public wxPanel {
 public:
@@ -28,6 +30,10 @@ public:
     // window's thread only, and never while a file opens.
     void show(std::optional<std::size_t> entry);
 
+    // The narrowest the pane may be: its labels beside a short value (a type
+    // such as "BOOLEAN (2)", ten digits) and the margins.
+    int neededwidth() const;
+
     wxTextCtrl* name() const { return name_; }
     wxTextCtrl* type() const { return type_; }
     wxTextCtrl* value() const { return value_; }
@@ -38,7 +44,12 @@ public:
     wxStaticText* change() const { return change_; }
 
 private:
+    void fitorigin();
+
     Actions actions_;
+    wxString originpath_;  // where the shown variable was defined; empty when unknown
+    std::uint32_t originline_ = 0;
+    std::vector<wxStaticText*> labels_;
     wxStaticText* nothing_;
     wxWindow* fields_;
     wxTextCtrl* name_;

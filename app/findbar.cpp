@@ -72,6 +72,14 @@ FindBar::FindBar(wxWindow* parent, const ListRows& listrows) : wxPanel(parent), 
     for (wxCheckBox* box : {values_, matchcase_, onlymatches_})
         box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { tellshownchanged(); });
     field_->Bind(wxEVT_KEY_DOWN, &FindBar::OnKeyDown, this);
+    // Escape closes the bar from any of its controls (a check box, a
+    // button), not only from the field.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+            close();
+        else
+            event.Skip();
+    });
     previous->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { step(Direction::backward); });
     next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { step(Direction::forward); });
 }

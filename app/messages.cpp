@@ -121,6 +121,11 @@ wxString datatypes()
            "FLOAT     ---  6";
 }
 
+wxString manual()
+{
+    return _("The manual is a manual page: in a terminal, run\n\n    man quorlview");
+}
+
 wxString about()
 {
     return wxString::Format(_("quorlview %s, a viewer for quorlscript files.\n\n"

@@ -33,6 +33,7 @@ wxString data(const wxString& name, const wxString& value, const wxString& type)
 wxString charactersinall(std::size_t count);
 wxString datatypes();
 wxString about();
+wxString manual();
 
 // The progress dialog.
 wxString openingcaption();

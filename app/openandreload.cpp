@@ -249,6 +249,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event)
             event.Veto();
         return;
     }
+    rememberwindow();
     if (endprocessonclose) {
         // Tearing down a list of millions of rows and the store behind it
         // takes seconds, and the system takes the memory back at once:

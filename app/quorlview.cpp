@@ -18,13 +18,18 @@
 #include "storegate.h"
 #include "translations.h"
 
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <gio/gio.h>
+
 #include <clocale>
+#include <cmath>
+#include <iterator>
 #include <memory>
 
 bool quorlview::OnInit()
@@ -119,6 +124,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         if (GetStatusBar())
             SetStatusText(problem, 0);
     });
+    restorewindow();
     recent_ = std::make_unique<RecentFiles>(recentMenu, *settings_);
     Bind(wxEVT_MENU, &MainFrame::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
     Bind(
@@ -126,9 +132,15 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     Bind(wxEVT_MENU, &MainFrame::OnReloadOnChange, this, ID_RELOADONCHANGE);
     fileMenu->Check(ID_RELOADONCHANGE, settings_->readflag(reloadonchangekey, false));
     watch_ = std::make_unique<FileWatch>([this] { reloadchanged(); });
-    // Ctrl+R reloads too, as F5 does.
-    wxAcceleratorEntry reload(wxACCEL_CTRL, 'R', ID_RELOAD);
-    SetAcceleratorTable(wxAcceleratorTable(1, &reload));
+    // Keys beside the menus' own: Ctrl+R reloads too, as F5 does, and the
+    // keys GNOME programs answer to (Ctrl+Q, Ctrl+W, Ctrl+comma, F1); the
+    // menus' labels stay as they are.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'R', ID_RELOAD},        {wxACCEL_CTRL, 'Q', ID_EXIT},        {wxACCEL_CTRL, 'W', ID_CLOSE},
+        {wxACCEL_CTRL, ',', wxID_PREFERENCES}, {wxACCEL_NORMAL, WXK_F1, ID_MANUAL},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    Bind(wxEVT_MENU, &MainFrame::OnManual, this, ID_MANUAL);
     Bind(wxEVT_MENU, &MainFrame::OnCopy, this, wxID_COPY);
     Bind(wxEVT_MENU, &MainFrame::OnCopyName, this, ID_COPYNAME);
     Bind(
@@ -160,8 +172,6 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
     splitter =
         new wxSplitterWindow(panel, ID_SPLITTER, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    splitter->SetMinimumPaneSize(120);
-    splitter->SetSashGravity(1.0);  // the list takes what the window gains
     listBox = new wxListBox(splitter, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                             "listBox");
     prepare(listBox);
@@ -184,9 +194,30 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     };
     detailsPane = new DetailsPane(splitter, std::move(actions));
     onselectionchanged(listBox, [this] { showselected(); });
-    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
-        settings_->writenumber(detailswidthkey, splitter->GetSize().GetWidth() - event.GetSashPosition());
+    // The pane is a share of the width, which dragging the sash sets: both
+    // sides grow with the window, neither narrower than the pane needs to
+    // show a short value. Only a drag changes the share, not a window made
+    // smaller than the share allows.
+    splitter->SetMinimumPaneSize(detailsPane->neededwidth());
+    detailsshare_ = detailsshare();
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        sashdragged_ = true;
         event.Skip();
+    });
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+        const int width = splitter->GetSize().GetWidth();
+        if (sashdragged_ && width > 0) {
+            detailsshare_ = static_cast<double>(width - event.GetSashPosition()) / width;
+            settings_->writenumber(detailssharekey, std::lround(detailsshare_ * 1000));
+        }
+        sashdragged_ = false;
+        event.Skip();
+    });
+    // After the splitter's own handling of a new size, which would give the
+    // change to one side.
+    splitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { placesash(); });
     });
     sizer->Add(splitter, 3, wxEXPAND | wxALL, 20);
     listBox->Bind(wxEVT_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
@@ -273,15 +304,63 @@ void MainFrame::showerrorat(const wxString& message, const wxString& path, std::
         openineditor(path, line);
 }
 
-const char* const MainFrame::detailspanekey = "/View/DetailsPane";
-const char* const MainFrame::detailswidthkey = "/View/DetailsPaneWidth";
+const char* const MainFrame::windowwidthkey = "/Window/Width";
+const char* const MainFrame::windowheightkey = "/Window/Height";
+const char* const MainFrame::windowmaximizedkey = "/Window/Maximized";
 
-// The pane keeps the width it was given, the list taking the rest.
+// The size the window had when it was last closed, made to fit the screen
+// it is on now, and whether it was maximised.
+void MainFrame::restorewindow()
+{
+    const long width = settings_->readnumber(windowwidthkey, 0);
+    const long height = settings_->readnumber(windowheightkey, 0);
+    if (width > 0 && height > 0) {
+        const int display = wxDisplay::GetFromWindow(this);
+        const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : static_cast<unsigned>(display)).GetClientArea();
+        SetSize(wxSize(static_cast<int>(std::min<long>(width, area.width)),
+                       static_cast<int>(std::min<long>(height, area.height))));
+    }
+    if (settings_->readflag(windowmaximizedkey, false))
+        Maximize();
+}
+
+void MainFrame::rememberwindow()
+{
+    settings_->writeflag(windowmaximizedkey, IsMaximized());
+    if (IsMaximized() || IsFullScreen() || IsIconized())
+        return;
+    settings_->writenumber(windowwidthkey, GetSize().x);
+    settings_->writenumber(windowheightkey, GetSize().y);
+}
+
+const char* const MainFrame::detailspanekey = "/View/DetailsPane";
+const char* const MainFrame::detailssharekey = "/View/DetailsPaneShare";
+
+// The pane's share of the width, in thousandths in the settings; one that
+// leaves either side almost nothing is taken as the default.
+double MainFrame::detailsshare()
+{
+    const long share = settings_->readnumber(detailssharekey, 450);
+    return share >= 150 && share <= 850 ? static_cast<double>(share) / 1000 : 0.45;
+}
+
+// The sash where the pane's share puts it; the splitter keeps both sides
+// at least their minimum.
+void MainFrame::placesash()
+{
+    const int width = splitter->GetSize().x;
+    if (splitter->IsSplit() && width > 0 && !sashdragged_)
+        splitter->SetSashPosition(width - static_cast<int>(std::lround(width * detailsshare_)));
+}
+
 void MainFrame::showdetailspane(bool shown)
 {
     if (shown && !splitter->IsSplit()) {
         detailsPane->Show();
-        splitter->SplitVertically(listBox, detailsPane, -static_cast<int>(settings_->readnumber(detailswidthkey, 200)));
+        // Before the window is shown the splitter has no width yet: it will
+        // have the window's, less its margins.
+        const int width = splitter->GetSize().x > 0 ? splitter->GetSize().x : GetClientSize().x - 40;
+        splitter->SplitVertically(listBox, detailsPane, -static_cast<int>(std::lround(width * detailsshare_)));
         showselected();
     } else if (!shown && splitter->IsSplit()) {
         splitter->Unsplit(detailsPane);
@@ -292,6 +371,18 @@ void MainFrame::OnDetailsPane(wxCommandEvent& event)
 {
     showdetailspane(event.IsChecked());
     settings_->writeflag(detailspanekey, event.IsChecked());
+}
+
+// The manual page, in the desktop's help viewer where one takes "man:"
+// addresses (yelp does); otherwise a box says how to read it.
+void MainFrame::OnManual(wxCommandEvent&)
+{
+    if (GAppInfo* viewer = g_app_info_get_default_for_uri_scheme("man")) {
+        g_object_unref(viewer);
+        if (g_app_info_launch_default_for_uri("man:quorlview(1)", nullptr, nullptr))
+            return;
+    }
+    showbox(messages::manual(), messages::aboutcaption(), wxOK | wxICON_INFORMATION);
 }
 
 void MainFrame::OnDatatypes(wxCommandEvent&)

@@ -66,6 +66,7 @@ enum {
     ID_NEXTCHANGE = 17,
     ID_PREVIOUSCHANGE = 18,
     ID_CHANGES = 19,
+    ID_MANUAL = 20,
     ID_STATUSBAR = 0,
 };
 
@@ -84,6 +85,11 @@ public:
     void OnExit(wxCommandEvent& event);
     void OnDoubleClick(wxCommandEvent& event);
     void OnDatatypes(wxCommandEvent& event);
+    void OnManual(wxCommandEvent& event);
+    void passingnote(const wxString& note);
+    void clearnote();
+    bool TryBefore(wxEvent& event) override;
+    bool noteup_ = false;
     void OnAbout(wxCommandEvent& event);
     void OnReload(wxCommandEvent& event);
     void OnReloadOnChange(wxCommandEvent& event);
@@ -137,7 +143,16 @@ private:
     static const char* const reloadonchangekey;
     // The details pane: whether it shows and how wide it is; the editor command.
     static const char* const detailspanekey;
-    static const char* const detailswidthkey;
+    static const char* const detailssharekey;
+    static const char* const windowwidthkey;
+    static const char* const windowheightkey;
+    static const char* const windowmaximizedkey;
+    void restorewindow();
+    void rememberwindow();
+    double detailsshare();
+    void placesash();
+    double detailsshare_ = 0.45;  // the pane's part of the splitter's width
+    bool sashdragged_ = false;
     static const char* const editorcommandkey;
 
     void showdetailspane(bool shown);

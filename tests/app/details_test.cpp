@@ -5,6 +5,8 @@
 
 #include <wx/textdlg.h>
 
+#include <gtk/gtk.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -183,6 +185,40 @@ TEST_F(Window, AFileNamedWithBytesThatAreNotTextOpensAndShowsThem)
     EXPECT_EQ(recorded(record), (std::vector<std::string>{"+2", bytes}));
     EXPECT_EQ(statusafter(frame, "Opening "), shown + " opened in the editor at line 2");
     wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(""));
+    std::filesystem::remove_all(folder);
+}
+
+// "Defined in" fits its label: a long path is cut at its start, the file's
+// name and the line kept where there is room for them, the line always; the
+// text itself (what a screen reader reads) and the tooltip have it whole.
+TEST_F(Window, DefinedInKeepsTheLineAndTheFileNameInSight)
+{
+    const std::string folder = ::testing::TempDir() + "a long folder name";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/settings-of-the-server.qrl";
+    std::ofstream(path) << "\n\ninteger@port = 8080;\n";
+    open(wxString::FromUTF8(path));
+    frame->listBox->SetSelection(0);
+    const wxStaticText* origin = frame->detailsPane->origin();
+    for (const wxSize size : {wxSize(500, 500), wxSize(1200, 600)}) {
+        frame->SetSize(size);
+        for (int i = 0; i < 20; ++i) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+        const wxString whole = wxString::FromUTF8(path) + ", line 3";
+        EXPECT_EQ(origin->GetLabelText(), whole);
+        EXPECT_EQ(origin->GetToolTipText(), whole);
+        // It fits, or GTK cuts its start with an ellipsis: what shows ends with the line.
+        PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(origin->GetHandle()));
+        const bool fits = origin->GetTextExtent(whole).x <= origin->GetClientSize().x;
+        EXPECT_EQ(pango_layout_is_ellipsized(layout), !fits);
+        EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(origin->GetHandle())), PANGO_ELLIPSIZE_START);
+        if (size.x > 1000) {
+            EXPECT_TRUE(fits) << origin->GetClientSize().x;
+        }
+    }
+    frame->SetSize(wxSize(500, 500));
     std::filesystem::remove_all(folder);
 }
 

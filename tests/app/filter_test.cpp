@@ -177,4 +177,25 @@ TEST_F(Filter, HoldsAcrossReloadOpenAndClose)
     EXPECT_EQ(listed(), (Names{"count", "Counter", "cost", "Total"}));
 }
 
+// Escape closes the bar from any of its controls, the check box that
+// filters the list included, and the whole list comes back.
+TEST_F(Filter, EscapeFromAnyControlOfTheBarClosesIt)
+{
+    open(fixture("typeahead.qrl"));
+    for (wxWindow* control : {static_cast<wxWindow*>(bar().onlymatches()), static_cast<wxWindow*>(bar().values())}) {
+        showonly("co");
+        EXPECT_EQ(listed(), (Names{"count", "Counter", "cost"}));
+        control->SetFocus();
+        wxYield();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        for (int i = 0; i < 100 && bar().IsShown(); ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        EXPECT_FALSE(bar().IsShown()) << control->GetLabel();
+        settle();
+        EXPECT_EQ(listed(), (Names{"count", "Counter", "cost", "Total"})) << control->GetLabel();
+    }
+}
+
 }  // namespace

@@ -3,6 +3,11 @@
 // harness; the other parts of the window have test files of their own).
 #include "windowtest.h"
 
+#include <wx/display.h>
+#include <wx/textdlg.h>
+
+#include <gio/gio.h>
+
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
 
@@ -78,13 +83,15 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
 }
 
 // With the details pane hidden the list fills the margin alone; shown, the
-// list and the pane share it, the pane keeping its width as the window grows.
+// list and the pane share it, both growing with the window, neither narrower
+// than the pane needs to show a short value.
 TEST_F(Window, ListKeepsATwentyPixelMarginAndGrowsWithTheWindow)
 {
     for (const bool pane : {false, true}) {
         if (frame->GetMenuBar()->IsChecked(ID_DETAILSPANE) != pane)
             toggle(frame, ID_DETAILSPANE);
         int panewidth = -1;
+        int listwidth = -1;
         for (const wxSize size : {wxSize(500, 500), wxSize(800, 640)}) {
             frame->SetSize(size);
             frame->Layout();
@@ -102,15 +109,93 @@ TEST_F(Window, ListKeepsATwentyPixelMarginAndGrowsWithTheWindow)
                 continue;
             }
             EXPECT_LT(list.GetWidth(), both.GetWidth());
+            const int needed = frame->detailsPane->neededwidth();
+            EXPECT_GE(frame->detailsPane->GetSize().x, needed);
+            EXPECT_GE(list.GetWidth(), needed);
             if (panewidth >= 0) {
-                EXPECT_EQ(frame->detailsPane->GetSize().x, panewidth);
+                EXPECT_GT(frame->detailsPane->GetSize().x, panewidth);
+                EXPECT_GT(list.GetWidth(), listwidth);
             }
             panewidth = frame->detailsPane->GetSize().x;
+            listwidth = list.GetWidth();
         }
     }
     frame->SetSize(wxSize(200, 200));
     EXPECT_GE(frame->GetSize().x, 500);
     EXPECT_GE(frame->GetSize().y, 500);
+}
+
+// The window's size is remembered when it closes, and a remembered size
+// larger than the screen is made to fit it.
+TEST_F(Window, RemembersItsSizeAndFitsItToTheScreen)
+{
+    const auto closeandreopen = [this](wxSize size) {
+        frame->SetSize(size);
+        wxYield();
+        const wxSize closed = frame->GetSize();
+        frame->Close(true);
+        wxYield();
+        frame = new MainFrame();
+        frame->Show(true);
+        wxYield();
+        return closed;
+    };
+    const wxSize remembered = closeandreopen(wxSize(720, 560));
+    EXPECT_EQ(frame->GetSize(), remembered);
+    closeandreopen(wxSize(5000, 4000));
+    const wxRect area = wxDisplay(0U).GetClientArea();
+    EXPECT_LE(frame->GetSize().x, area.width);
+    EXPECT_LE(frame->GetSize().y, area.height);
+    // The next tests start at the first size.
+    closeandreopen(wxSize(500, 500));
+    EXPECT_EQ(frame->GetSize(), wxSize(500, 500));
+}
+
+class CancelPreferences : public wxExpectModalBase<wxTextEntryDialog> {
+protected:
+    int OnInvoked(wxTextEntryDialog*) const override { return wxID_CANCEL; }
+};
+
+// The keys GNOME programs answer to: Ctrl+W closes the file, Ctrl+comma
+// opens Preferences, F1 the manual (a box that names it, on a machine whose
+// desktop has no help viewer for manual pages).
+TEST_F(Window, AnswersTheDesktopsKeys)
+{
+    open(fixture("first.qrl"));
+    frame->listBox->SetFocus();
+    wxYield();
+    wxUIActionSimulator().Char('w', wxMOD_CONTROL);
+    for (int i = 0; i < 100 && frame->listBox->GetCount() > 0; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(frame->listBox->GetCount(), 0u);
+
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator().Char(',', wxMOD_CONTROL);
+            for (int i = 0; i < 20; ++i) {
+                wxYield();
+                wxMilliSleep(10);
+            }
+        },
+        CancelPreferences());
+
+    if (GAppInfo* viewer = g_app_info_get_default_for_uri_scheme("man")) {
+        g_object_unref(viewer);
+        GTEST_SKIP() << "this desktop has a viewer for manual pages";
+    }
+    Box manual;
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator().Char(WXK_F1);
+            for (int i = 0; i < 20; ++i) {
+                wxYield();
+                wxMilliSleep(10);
+            }
+        },
+        ExpectBox(manual));
+    EXPECT_TRUE(manual.message.Contains("man quorlview")) << manual.message;
 }
 
 TEST_F(Window, DataBoxShowsNameValueAndTypeOfEachType)

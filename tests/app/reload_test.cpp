@@ -104,6 +104,13 @@ TEST_F(Window, ReloadMarksWhatChanged)
     EXPECT_EQ(rows, (std::vector<int>{3, 0, 3}));
     EXPECT_EQ(notes[1], "Wrapped to the top");
     EXPECT_EQ(notes[2], "Wrapped to the bottom");
+    // The note passes with the next command: what the status line said comes back.
+    command(ID_PREVIOUSCHANGE);
+    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
+    command(ID_NEXTCHANGE);
+    EXPECT_EQ(frame->listBox->GetSelection(), 3);
+    EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
     EXPECT_EQ(frame->detailsPane->change()->GetLabel(), "New since the last load");
     frame->listBox->SetSelection(1);
     wxYield();
