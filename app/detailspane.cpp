@@ -86,7 +86,9 @@ int DetailsPane::neededwidth() const
     int labels = 0;
     for (const wxStaticText* label : labels_)
         labels = std::max(labels, label->GetBestSize().x);
-    const int value = std::max(name_->GetTextExtent("BOOLEAN (2)").x, name_->GetTextExtent("0000000000").x);
+    // The link to the editor cannot be cut: it is as wide as its words.
+    const int value = std::max(
+        {name_->GetTextExtent("BOOLEAN (2)").x, name_->GetTextExtent("0000000000").x, editor_->GetBestSize().x});
     // The column's margins, the grid's gap, and the field's own padding.
     return 8 + labels + 6 + value + 8 + 8;
 }

@@ -31,7 +31,8 @@ public:
     void show(std::optional<std::size_t> entry);
 
     // The narrowest the pane may be: its labels beside a short value (a type
-    // such as "BOOLEAN (2)", ten digits) and the margins.
+    // such as "BOOLEAN (2)", ten digits) or the link to the editor, and the
+    // margins.
     int neededwidth() const;
 
     wxTextCtrl* name() const { return name_; }
