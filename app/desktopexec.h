@@ -27,7 +27,7 @@ struct ExecArguments {
 // the path, %u and %U its file:// URI, each one argument; a line without
 // any of them gets the path as its last argument. Where the editor is known,
 // the line goes in as that editor takes it, and the file then goes as its
-// path, which the specification allows for %u too.
+// path, which the Desktop Entry Specification allows for %u too.
 ExecArguments execarguments(const DesktopEntry& entry, const std::string& file, std::uint32_t line);
 
 // The names an editor may be known by, from the words of its command: the
