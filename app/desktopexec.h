@@ -1,5 +1,5 @@
 // A desktop entry's Exec line made into the arguments that open one file,
-// by the Desktop Entry Specification's rules, and told the line to go to
+// by the rules of desktop entries' Exec keys, and told the line to go to
 // when the editor it runs is one whose way of taking a line is known. The
 // line is split into words first and the file put into them afterwards, so
 // the file is always one whole argument, never text that is read again.
@@ -27,7 +27,7 @@ struct ExecArguments {
 // the path, %u and %U its file:// URI, each one argument; a line without
 // any of them gets the path as its last argument. Where the editor is known,
 // the line goes in as that editor takes it, and the file then goes as its
-// path, which the Desktop Entry Specification allows for %u too.
+// path, which desktop entries allow for %u too.
 ExecArguments execarguments(const DesktopEntry& entry, const std::string& file, std::uint32_t line);
 
 // The names an editor may be known by, from the words of its command: the

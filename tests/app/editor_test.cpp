@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DefaultEditor, ::testing::Values(
               false, {"emacsclient", "--alternate-editor=", "--display=:5", "+7", FILE_PATH, "line passed", OPENED_AT_LINE}},
     EntryCase{"env_with_assignment", "envgedit", "env LANG=C.UTF-8 gedit %U", false,
               {"gedit", "+7", FILE_PATH, "line passed", OPENED_AT_LINE}},
-    // GIO starts it: a local file goes as its path for %U too, as the Desktop Entry Specification allows.
+    // GIO starts it: a local file goes as its path for %U too, as desktop entries allow.
     EntryCase{"flatpak_run", "texteditor", "flatpak run --branch=stable org.gnome.TextEditor %U", false,
               {"flatpak", "run", "--branch=stable", "org.gnome.TextEditor", FILE_PATH, "line not passed", OPENED_WITHOUT_LINE}},
     EntryCase{"vscode", "vscode", "code --new-window %F", false,
