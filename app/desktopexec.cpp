@@ -57,7 +57,7 @@ std::string fileuri(const std::string& file)
 }
 
 // A word's field codes expanded where they stand; the deprecated ones and
-// any other code is dropped, as GIO drops them.
+// any other codes are dropped, as GIO drops them.
 std::string expandcodes(const std::string& word, const DesktopEntry& entry, const std::string& file)
 {
     std::string out;
