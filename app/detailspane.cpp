@@ -14,10 +14,10 @@ namespace {
 
 // A field that reads like a label but can be selected and copied from, and
 // that a screen reader reads after its label.
-wxTextCtrl* field(wxWindow* parent, const wxString& name, long style = 0)
+wxTextCtrl* field(wxWindow* parent, const wxString& name)
 {
-    auto* text = new wxTextCtrl(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
-                                wxTE_READONLY | wxBORDER_NONE | style, wxDefaultValidator, name);
+    auto* text = new wxTextCtrl(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxBORDER_NONE,
+                                wxDefaultValidator, name);
     text->SetBackgroundColour(parent->GetBackgroundColour());
     return text;
 }
@@ -47,8 +47,8 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     type_ = field(fields, "type");
     grid->Add(type_, 1, wxEXPAND);
     label(messages::valuelabel());
-    value_ = field(fields, "value", wxTE_MULTILINE | wxTE_BESTWRAP);
-    grid->Add(value_, 1, wxEXPAND);
+    value_ = std::make_unique<ValueView>(fields, "value");
+    grid->Add(value_->window(), 1, wxEXPAND);
     label(messages::definedlabel());
     auto* where = new wxBoxSizer(wxVERTICAL);
     // As narrow as the pane needs: a long path is cut (fitorigin).
@@ -115,7 +115,7 @@ void DetailsPane::show(std::optional<std::size_t> entry)
         name_->ChangeValue(fromnarrow(store.names[*entry]));
         const std::int32_t type = store.types[*entry];
         type_->ChangeValue(wxString::Format("%s (%d)", typetext(type), type));
-        value_->ChangeValue(actions_.valuetext ? actions_.valuetext(*entry) : wxString());
+        value_->settext(actions_.valuetext ? actions_.valuetext(*entry) : wxString());
         const VariableOrigin origin = quorlscript::origin(*entry);
         const bool known = !origin.source.empty();
         originpath_ = known ? wxString::FromUTF8(origin.source.data(), origin.source.size()) : wxString();

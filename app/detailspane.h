@@ -3,6 +3,8 @@
 // value from and to the defining line in the editor.
 #pragma once
 
+#include "valueview.h"
+
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +40,7 @@ public:
 
     wxTextCtrl* name() const { return name_; }
     wxTextCtrl* type() const { return type_; }
-    wxTextCtrl* value() const { return value_; }
+    const ValueView& value() const { return *value_; }
     wxStaticText* origin() const { return origin_; }
     wxHyperlinkCtrl* reference() const { return reference_; }
     wxHyperlinkCtrl* editorlink() const { return editor_; }
@@ -55,7 +58,7 @@ private:
     wxWindow* fields_;
     wxTextCtrl* name_;
     wxTextCtrl* type_;
-    wxTextCtrl* value_;
+    std::unique_ptr<ValueView> value_;
     wxStaticText* origin_;
     wxHyperlinkCtrl* reference_;
     wxHyperlinkCtrl* editor_;

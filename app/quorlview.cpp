@@ -17,6 +17,7 @@
 #include "settings.h"
 #include "storegate.h"
 #include "translations.h"
+#include "valueview.h"
 
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -66,6 +67,9 @@ bool quorlview::OnInit()
 MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::make_unique<StoreGate>(this, ID_EXIT))
 {
     SetInitialSize(wxSize(500, 500));
+#ifdef __WXGTK__
+    wrapmessageboxes();
+#endif
 
     wxMenu* fileMenu = new wxMenu();
     fileMenu->Append(ID_OPEN, _("&Open") + "\tCTRL-O", _("Open a file"));

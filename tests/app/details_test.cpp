@@ -48,16 +48,16 @@ TEST_F(Window, DetailsPaneFollowsTheSelection)
     EXPECT_FALSE(pane->nothing()->IsShown());
     EXPECT_EQ(pane->name()->GetValue(), "port");
     EXPECT_EQ(pane->type()->GetValue(), "INTEGER (1)");
-    EXPECT_EQ(pane->value()->GetValue(), "8080");
+    EXPECT_EQ(pane->value().text(), "8080");
     EXPECT_EQ(pane->origin()->GetLabel(), path + ", line 1");
     EXPECT_FALSE(pane->reference()->IsShown());
 
     frame->listBox->SetSelection(1);
-    EXPECT_EQ(pane->value()->GetValue(), wxString(5000, 'x'));
+    EXPECT_EQ(pane->value().text(), wxString(5000, 'x'));
     EXPECT_EQ(pane->origin()->GetLabel(), path + ", line 3");
 
     frame->listBox->SetSelection(2);
-    EXPECT_EQ(pane->value()->GetValue(), "8080");
+    EXPECT_EQ(pane->value().text(), "8080");
     ASSERT_TRUE(pane->reference()->IsShown());
     EXPECT_EQ(pane->reference()->GetLabel(), "from $port");
     wxHyperlinkEvent click(pane->reference(), pane->reference()->GetId(), "");
