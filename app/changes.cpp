@@ -114,22 +114,26 @@ void MainFrame::OnChanges(wxCommandEvent&)
         case ChangesDialog::change:
             return kindword(change.kind);
         case ChangesDialog::before:
-            if (change.kind == ReloadChanges::Kind::added)
-                return {};
-            return inaline(oldvaluetext(change)) + ", " + typetext(change.oldtype);
+            return change.kind == ReloadChanges::Kind::added ? wxString() : oldvaluetext(change);
         case ChangesDialog::after:
-            if (change.kind == ReloadChanges::Kind::removed)
-                return {};
-            return inaline(valuetext(change.entry)) + ", " + typetext(quorlscript::stack()->types[change.entry]);
+            return change.kind == ReloadChanges::Kind::removed ? wxString() : valuetext(change.entry);
         default:
             return {};
         }
+    };
+    const auto type = [&all](std::size_t row, ChangesDialog::Column column) -> wxString {
+        const ReloadChanges::Change& change = all[row];
+        if (column == ChangesDialog::before && change.kind != ReloadChanges::Kind::added)
+            return typetext(change.oldtype);
+        if (column == ChangesDialog::after && change.kind != ReloadChanges::Kind::removed)
+            return typetext(quorlscript::stack()->types[change.entry]);
+        return {};
     };
     const auto defined = [&all](std::size_t row) { return all[row].kind != ReloadChanges::Kind::removed; };
     std::optional<std::size_t> chosen;
     {
         const StoreGate::Box box(*gate_);
-        ChangesDialog dialog(this, all.size(), text, defined);
+        ChangesDialog dialog(this, all.size(), text, type, defined);
         if (dialog.ShowModal() == wxID_OK)
             chosen = dialog.chosen();
     }

@@ -180,6 +180,17 @@ wxString definedlabel()
     return _("Defined in:");
 }
 
+wxString beforelabel()
+{
+    // TRANSLATORS: View > Changes, beside the selected change's whole value before the reload.
+    return _("Before:");
+}
+
+wxString afterlabel()
+{
+    return _("After:");
+}
+
 wxString changedfrom(const wxString& value, const wxString& type)
 {
     return wxString::Format(_("Changed by the last reload: was %s, %s"), value, type);

@@ -46,6 +46,9 @@ wxString noselection();
 wxString namelabel();
 wxString typelabel();
 wxString valuelabel();
+// View > Changes: the selected change's values, whole.
+wxString beforelabel();
+wxString afterlabel();
 wxString definedlabel();
 wxString definedat(const wxString& path, std::uint32_t line);
 wxString definedunknown();

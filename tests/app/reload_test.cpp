@@ -55,14 +55,13 @@ public:
 protected:
     int OnInvoked(ChangesDialog* dialog) const override
     {
-        wxListCtrl* list = dialog->list();
-        for (long row = 0; row < list->GetItemCount(); ++row) {
+        for (std::size_t row = 0; row < dialog->rows(); ++row) {
             std::string line;
             for (int column = 0; column < ChangesDialog::columns; ++column)
-                line.append(column ? "|" : "").append(list->GetItemText(row, column).utf8_string());
+                line.append(column ? "|" : "").append(dialog->cell(row, ChangesDialog::Column(column)).utf8_string());
             rows_.push_back(line);
-            if (!choose_.empty() && list->GetItemText(row, 0).utf8_string() == choose_)
-                picked_ = dialog->pick(row);
+            if (!choose_.empty() && dialog->cell(row, ChangesDialog::name).utf8_string() == choose_)
+                picked_ = dialog->pick(static_cast<long>(row));
         }
         return choose_.empty() ? wxID_CANCEL : wxID_OK;
     }
