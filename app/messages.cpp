@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "digits.h"
 #include "editor.h"
 #include "filenames.h"
 #include "narrowtext.h"
@@ -22,10 +23,23 @@ unsigned pluralcount(std::size_t count)
     return static_cast<unsigned>(count % 1'000'000'000);
 }
 
+// A number as the user's locale writes it: "3.000.010" in German.
+wxString local(const std::string& cnumber)
+{
+    return wxString(localnumber(cnumber).c_str(), wxConvLibc);
+}
+
+wxString count(std::size_t count)
+{
+    return local(std::to_string(count));
+}
+
 wxString megabytes(std::size_t bytes)
 {
-    // TRANSLATORS: a size in megabytes, as in "12.5 MB".
-    return wxString::Format(_("%.1f MB"), static_cast<double>(bytes) / (1 << 20));
+    // TRANSLATORS: a size in megabytes, as in "12.5 MB"; the number is
+    // written as the user's locale writes numbers.
+    return wxString::Format(_("%s MB"),
+                            local(wxString::Format("%.1f", static_cast<double>(bytes) / (1 << 20)).ToStdString()));
 }
 
 }  // namespace
@@ -106,7 +120,8 @@ wxString data(const wxString& name, const wxString& value, const wxString& type)
 
 wxString charactersinall(std::size_t count)
 {
-    return wxString::Format(wxPLURAL(" (%zu character in all)", " (%zu characters in all)", pluralcount(count)), count);
+    return wxString::Format(wxPLURAL(" (%s character in all)", " (%s characters in all)", pluralcount(count)),
+                            messages::count(count));
 }
 
 wxString datatypes()
@@ -151,8 +166,8 @@ wxString evaluating(std::size_t done, std::size_t total)
 
 wxString listing(std::size_t listed, std::size_t count)
 {
-    return wxString::Format(
-        wxPLURAL("Listing the names: %zu of %zu", "Listing the names: %zu of %zu", pluralcount(count)), listed, count);
+    return wxString::Format(wxPLURAL("Listing the names: %s of %s", "Listing the names: %s of %s", pluralcount(count)),
+                            messages::count(listed), messages::count(count));
 }
 
 wxString noselection()
@@ -309,9 +324,11 @@ wxString reloaded(const wxString& status, std::size_t changed, std::size_t added
         return wxString::Format(_("%s (reloaded: no change)"), status);
     // TRANSLATORS: the three counts of a reload, put together in the
     // message after them.
-    const wxString changes = wxString::Format(wxPLURAL("%zu changed", "%zu changed", pluralcount(changed)), changed);
-    const wxString additions = wxString::Format(wxPLURAL("%zu added", "%zu added", pluralcount(added)), added);
-    const wxString removals = wxString::Format(wxPLURAL("%zu removed", "%zu removed", pluralcount(removed)), removed);
+    const wxString changes =
+        wxString::Format(wxPLURAL("%s changed", "%s changed", pluralcount(changed)), count(changed));
+    const wxString additions = wxString::Format(wxPLURAL("%s added", "%s added", pluralcount(added)), count(added));
+    const wxString removals =
+        wxString::Format(wxPLURAL("%s removed", "%s removed", pluralcount(removed)), count(removed));
     // TRANSLATORS: the status line after a reload: the path, then the
     // counts of what changed, what was added and what was removed.
     return wxString::Format(_("%s (reloaded: %s, %s, %s)"), status, changes, additions, removals);
@@ -335,9 +352,9 @@ wxString hiddenbyfilter(const wxString& name)
 wxString shownof(std::size_t shown, std::size_t listed, const wxString& status)
 {
     // TRANSLATORS: how many variables the filtered list shows, of how many.
-    const wxString count =
-        wxString::Format(wxPLURAL("%zu of %zu shown", "%zu of %zu shown", pluralcount(listed)), shown, listed);
-    return status.empty() ? count : count + wxString::FromUTF8(" \xc2\xb7 ") + status;
+    const wxString counts = wxString::Format(wxPLURAL("%s of %s shown", "%s of %s shown", pluralcount(listed)),
+                                             count(shown), count(listed));
+    return status.empty() ? counts : counts + wxString::FromUTF8(" \xc2\xb7 ") + status;
 }
 
 wxString changescaption()

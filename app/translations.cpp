@@ -54,14 +54,17 @@ std::string firstset(const Environment& environment, std::initializer_list<const
 
 std::vector<std::string> wantedlanguages(const Environment& environment)
 {
+    // As GNU gettext decides, and so GTK's own words: LANGUAGE counts unless
+    // the locale is the plain C one (C.UTF-8 is not), whose language is none.
     const std::string locale = firstset(environment, {"LC_ALL", "LC_MESSAGES", "LANG"});
-    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+    if (locale.empty() || locale == "C" || locale == "POSIX")
         return {};
     std::vector<std::string> languages;
     std::istringstream list(firstset(environment, {"LANGUAGE"}));
     for (std::string entry; std::getline(list, entry, ':');)
         addwithlanguagealone(languages, languageof(entry));
-    addwithlanguagealone(languages, languageof(locale));
+    if (languageof(locale) != "C")
+        addwithlanguagealone(languages, languageof(locale));
     return beforeenglish(languages);
 }
 

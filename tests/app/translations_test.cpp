@@ -25,10 +25,13 @@ TEST(Translations, LanguageComesFromTheEnvironmentAsGettextReadsIt)
          Languages{"fr_CA", "fr"}},
         {{{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", ""}}, Languages{"fr_FR", "fr"}},  // empty is unset
         {{{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "de:fr"}}, Languages{"de", "fr", "fr_FR", "fr"}},
-        // LANGUAGE is not read in the C locale: a container's LANG=C stays English.
+        // LANGUAGE is not read in the C locale: a container's LANG=C stays
+        // English. C.UTF-8 reads it, as gettext does for GTK's words.
         {{{"LANG", "C"}, {"LANGUAGE", "de"}}, Languages{}},
-        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, Languages{}},
         {{{"LC_ALL", "POSIX"}, {"LANG", "de_DE.UTF-8"}}, Languages{}},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, Languages{"de"}},
+        {{{"LANG", "C.utf8"}, {"LANGUAGE", "fr_CA:de"}}, Languages{"fr_CA", "fr", "de"}},
+        {{{"LANG", "C.UTF-8"}}, Languages{}},
         // English needs no catalog: what comes after it is not wanted more.
         {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "en_GB:de"}}, Languages{}},
         {{{"LANG", "en_US.UTF-8"}}, Languages{}},
