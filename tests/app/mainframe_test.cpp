@@ -11,8 +11,11 @@
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -326,9 +329,46 @@ TEST_F(Window, SavesAScreenshotWithAFileOpen)
 
 }  // namespace
 
+namespace {
+
+// GTK's and GLib's criticals and warnings are faults of the window: each fails
+// the test that caused it (and is printed as usual). The exceptions are
+// messages shown to be the toolkit's own, whatever a program does, by their
+// exact text.
+const char* const toolkitsown[] = {
+    // Under a window manager, wxGTK's first sizing of any frame with a menu
+    // bar and a status line, before the frame holds anything (a bare
+    // wxFrame with both prints it too).
+    "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed",
+};
+
+GLogWriterOutput failonwarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+{
+    if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+        std::string domain = "GLib";
+        std::string message;
+        for (gsize i = 0; i < count; ++i) {
+            const std::string key = fields[i].key;
+            const auto* value = static_cast<const char*>(fields[i].value);
+            if (value == nullptr || fields[i].length > 0)
+                continue;
+            if (key == "GLIB_DOMAIN")
+                domain = value;
+            else if (key == "MESSAGE")
+                message = value;
+        }
+        if (std::find(std::begin(toolkitsown), std::end(toolkitsown), message) == std::end(toolkitsown))
+            ADD_FAILURE() << domain << " said: " << message;
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    g_log_set_writer_func(failonwarnings, nullptr, nullptr);
     wxApp::SetInstance(new quorlview);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "The toolkit could not start: is there a display?\n");
