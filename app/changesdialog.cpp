@@ -84,8 +84,6 @@ ChangesDialog::ChangesDialog(wxWindow* parent, std::size_t rows, Text text, Type
     whole->Add(new wxStaticText(this, wxID_ANY, messages::afterlabel()), 0, wxALIGN_TOP);
     after_ = std::make_unique<ValueView>(this, "after");
     whole->Add(after_->window(), 1, wxEXPAND);
-    before_->window()->SetMinSize(wxSize(-1, 60));
-    after_->window()->SetMinSize(wxSize(-1, 60));
 
     auto* choose = new wxButton(this, wxID_OK, _("&Select"));
     auto* buttons = new wxStdDialogButtonSizer();

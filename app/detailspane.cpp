@@ -1,5 +1,6 @@
 #include "detailspane.h"
 
+#include "filenames.h"
 #include "messages.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
@@ -51,11 +52,16 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     grid->Add(value_->window(), 1, wxEXPAND);
     label(messages::definedlabel());
     auto* where = new wxBoxSizer(wxVERTICAL);
-    // As narrow as the pane needs: a long path is cut (fitorigin).
+    // As narrow as the pane needs: the file's name and line, then its
+    // folder, each shortened in its middle when it does not fit (fitorigin).
     origin_ = new wxStaticText(fields, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
-                               wxST_ELLIPSIZE_START | wxST_NO_AUTORESIZE, "origin");
+                               wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE, "origin");
     origin_->SetMinSize(wxSize(origin_->GetTextExtent("m, line 1").x, -1));
     where->Add(origin_, 0, wxEXPAND);
+    folder_ = new wxStaticText(fields, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                               wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE, "folder");
+    folder_->SetMinSize(wxSize(origin_->GetTextExtent("m").x, -1));
+    where->Add(folder_, 0, wxEXPAND);
     reference_ = new wxHyperlinkCtrl(fields, wxID_ANY, "-", "", wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE,
                                      "reference");
     where->Add(reference_, 0, wxTOP, 4);
@@ -64,8 +70,9 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     where->Add(editor_, 0, wxTOP, 4);
     grid->Add(where, 1, wxEXPAND);
     grid->AddSpacer(0);
-    change_ = new wxStaticText(fields, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "change");
-    grid->Add(change_, 0);
+    // Wrapped to the pane: it holds a value.
+    change_ = std::make_unique<ValueView>(fields, "change");
+    grid->Add(change_->window(), 1, wxEXPAND);
     fields->SetSizer(grid);
     column->Add(fields, 1, wxEXPAND | wxALL, 8);
     SetSizer(column);
@@ -89,20 +96,28 @@ int DetailsPane::neededwidth() const
     // The link to the editor cannot be cut: it is as wide as its words.
     const int value = std::max(
         {name_->GetTextExtent("BOOLEAN (2)").x, name_->GetTextExtent("0000000000").x, editor_->GetBestSize().x});
-    // The column's margins, the grid's gap, and the field's own padding.
-    return 8 + labels + 6 + value + 8 + 8;
+    // The column's margins, the grid's gap, and the field's own padding; or
+    // the words that say nothing is selected.
+    return std::max(8 + labels + 6 + value + 8 + 8, 8 + nothing_->GetBestSize().x + 8);
 }
 
-// "Defined in" keeps its whole text, which a screen reader reads and the
-// tooltip shows; GTK cuts what does not fit at its start, so that the
-// line, and the file's name where there is room, stay in sight.
+// "Defined in" says the file's name and the line first, then the folder:
+// what does not fit is cut in its middle, so the line stays in sight. The
+// tooltip shows the whole path.
 void DetailsPane::fitorigin()
 {
-    const wxString whole =
-        originpath_.empty() ? messages::definedunknown() : messages::definedat(originpath_, originline_);
-    if (origin_->GetLabelText() != whole)
-        origin_->SetLabelText(whole);
+    const wxFileName file(originpath_);
+    const wxString name =
+        originpath_.empty() ? messages::definedunknown() : messages::definedat(file.GetFullName(), originline_);
+    const wxString folder = originpath_.empty() ? wxString() : shownname(file.GetPath());
+    if (origin_->GetLabelText() != name)
+        origin_->SetLabelText(name);
+    if (folder_->GetLabelText() != folder)
+        folder_->SetLabelText(folder);
+    folder_->Show(!folder.empty());
+    const wxString whole = originpath_.empty() ? name : messages::definedat(originpath_, originline_);
     origin_->SetToolTip(whole);
+    folder_->SetToolTip(whole);
 }
 
 void DetailsPane::show(std::optional<std::size_t> entry)
@@ -126,8 +141,8 @@ void DetailsPane::show(std::optional<std::size_t> entry)
         reference_->SetLabelText(messages::fromreference(fromnarrow(referenced_)));
         reference_->Show(!origin.reference.empty());
         const wxString change = actions_.changetext ? actions_.changetext(*entry) : wxString();
-        change_->SetLabelText(change);
-        change_->Show(!change.empty());
+        change_->settext(change);
+        change_->window()->Show(!change.empty());
     }
     Layout();
 }

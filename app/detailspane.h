@@ -42,10 +42,11 @@ public:
     wxTextCtrl* type() const { return type_; }
     const ValueView& value() const { return *value_; }
     wxStaticText* origin() const { return origin_; }
+    wxStaticText* folder() const { return folder_; }
     wxHyperlinkCtrl* reference() const { return reference_; }
     wxHyperlinkCtrl* editorlink() const { return editor_; }
     wxStaticText* nothing() const { return nothing_; }
-    wxStaticText* change() const { return change_; }
+    const ValueView& change() const { return *change_; }
 
 private:
     void fitorigin();
@@ -60,8 +61,9 @@ private:
     wxTextCtrl* type_;
     std::unique_ptr<ValueView> value_;
     wxStaticText* origin_;
+    wxStaticText* folder_;
     wxHyperlinkCtrl* reference_;
     wxHyperlinkCtrl* editor_;
-    wxStaticText* change_;
+    std::unique_ptr<ValueView> change_;
     std::string referenced_;  // the name the shown value was taken from
 };

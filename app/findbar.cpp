@@ -38,6 +38,14 @@ long findentry(const std::string& text, long from, Direction direction, const Fi
     return -1;
 }
 
+namespace {
+
+// The bar's width in a window of the default 500 pixels, within the
+// window's margins.
+constexpr int narrowestbar = 500 - 2 * 20 - 10;
+
+}  // namespace
+
 FindBar::FindBar(wxWindow* parent, const ListRows& listrows) : wxPanel(parent), rows_(listrows), list_(listrows.list())
 {
     field_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
@@ -57,11 +65,18 @@ FindBar::FindBar(wxWindow* parent, const ListRows& listrows) : wxPanel(parent), 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     bottom->Add(values_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     bottom->Add(matchcase_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-    bottom->Add(onlymatches_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-    bottom->Add(note_, 1, wxALIGN_CENTER_VERTICAL);
+    // The check boxes share a row where the window's narrowest width holds
+    // them, as in English; the last goes on a row of its own where the
+    // language's words are longer.
+    const int together = values_->GetBestSize().x + matchcase_->GetBestSize().x + onlymatches_->GetBestSize().x + 30;
+    auto* last = together <= narrowestbar ? bottom : new wxBoxSizer(wxHORIZONTAL);
+    last->Add(onlymatches_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    last->Add(note_, 1, wxALIGN_CENTER_VERTICAL);
     auto* rows = new wxBoxSizer(wxVERTICAL);
     rows->Add(top, 0, wxEXPAND | wxBOTTOM, 5);
     rows->Add(bottom, 0, wxEXPAND);
+    if (last != bottom)
+        rows->Add(last, 0, wxEXPAND | wxTOP, 5);
     SetSizer(rows);
 
     // Typing looks from the selected row on, the row itself included.

@@ -37,8 +37,9 @@ ValueView::ValueView(wxWindow* parent, const wxString& name)
     label_ = label;
     window_ = new wxNativeWindow(parent, wxID_ANY, scrolled);
     window_->SetName(name);
-    // The sizer, not the label's longest line, decides the width.
-    window_->SetMinSize(wxSize(20, 40));
+    // The sizer, not the label's longest line, decides the width; below
+    // three lines' height GTK cannot fit the scroll bar's parts.
+    window_->SetMinSize(wxSize(20, 60));
 }
 
 void ValueView::settext(const wxString& text)

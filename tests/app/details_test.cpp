@@ -49,12 +49,14 @@ TEST_F(Window, DetailsPaneFollowsTheSelection)
     EXPECT_EQ(pane->name()->GetValue(), "port");
     EXPECT_EQ(pane->type()->GetValue(), "INTEGER (1)");
     EXPECT_EQ(pane->value().text(), "8080");
-    EXPECT_EQ(pane->origin()->GetLabel(), path + ", line 1");
+    EXPECT_EQ(pane->origin()->GetLabel(), "pane.qrl, line 1");
+    EXPECT_EQ(pane->folder()->GetLabel(), wxFileName(path).GetPath());
+    EXPECT_EQ(pane->origin()->GetToolTipText(), path + ", line 1");
     EXPECT_FALSE(pane->reference()->IsShown());
 
     frame->listBox->SetSelection(1);
     EXPECT_EQ(pane->value().text(), wxString(5000, 'x'));
-    EXPECT_EQ(pane->origin()->GetLabel(), path + ", line 3");
+    EXPECT_EQ(pane->origin()->GetLabel(), "pane.qrl, line 3");
 
     frame->listBox->SetSelection(2);
     EXPECT_EQ(pane->value().text(), "8080");
@@ -200,6 +202,7 @@ TEST_F(Window, DefinedInKeepsTheLineAndTheFileNameInSight)
     open(wxString::FromUTF8(path));
     frame->listBox->SetSelection(0);
     const wxStaticText* origin = frame->detailsPane->origin();
+    const wxStaticText* where = frame->detailsPane->folder();
     for (const wxSize size : {wxSize(500, 500), wxSize(1200, 600)}) {
         frame->SetSize(size);
         for (int i = 0; i < 20; ++i) {
@@ -207,15 +210,19 @@ TEST_F(Window, DefinedInKeepsTheLineAndTheFileNameInSight)
             wxMilliSleep(5);
         }
         const wxString whole = wxString::FromUTF8(path) + ", line 3";
-        EXPECT_EQ(origin->GetLabelText(), whole);
+        EXPECT_EQ(origin->GetLabelText(), "settings-of-the-server.qrl, line 3");
+        EXPECT_EQ(where->GetLabelText(), wxString::FromUTF8(::testing::TempDir() + "a long folder name"));
         EXPECT_EQ(origin->GetToolTipText(), whole);
-        // It fits, or GTK cuts its start with an ellipsis: what shows ends with the line.
-        PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(origin->GetHandle()));
-        const bool fits = origin->GetTextExtent(whole).x <= origin->GetClientSize().x;
-        EXPECT_EQ(pango_layout_is_ellipsized(layout), !fits);
-        EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(origin->GetHandle())), PANGO_ELLIPSIZE_START);
-        if (size.x > 1000) {
-            EXPECT_TRUE(fits) << origin->GetClientSize().x;
+        EXPECT_EQ(where->GetToolTipText(), whole);
+        // Each fits, or GTK cuts its middle with an ellipsis: the line stays in sight.
+        for (const wxStaticText* label : {origin, where}) {
+            PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(label->GetHandle()));
+            const bool fits = label->GetTextExtent(label->GetLabelText()).x <= label->GetClientSize().x;
+            EXPECT_EQ(pango_layout_is_ellipsized(layout), !fits) << label->GetName();
+            EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(label->GetHandle())), PANGO_ELLIPSIZE_MIDDLE);
+            if (size.x > 1000) {
+                EXPECT_TRUE(fits) << label->GetName() << " " << label->GetClientSize().x;
+            }
         }
     }
     frame->SetSize(wxSize(500, 500));

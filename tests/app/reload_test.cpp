@@ -90,7 +90,7 @@ TEST_F(Window, ReloadMarksWhatChanged)
     EXPECT_EQ(listed(), (Names{"port", "host", "same", "fresh"}));
     EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
     EXPECT_EQ(frame->listBox->GetSelection(), 0);
-    EXPECT_EQ(frame->detailsPane->change()->GetLabel(), "Changed by the last reload: was 8080, INTEGER");
+    EXPECT_EQ(frame->detailsPane->change().text(), "Changed by the last reload: was 8080, INTEGER");
 
     const std::vector<std::pair<int, int>> steps{{ID_NEXTCHANGE, 3}, {ID_NEXTCHANGE, 0}, {ID_PREVIOUSCHANGE, 3}};
     std::vector<int> rows;
@@ -110,10 +110,10 @@ TEST_F(Window, ReloadMarksWhatChanged)
     command(ID_NEXTCHANGE);
     EXPECT_EQ(frame->listBox->GetSelection(), 3);
     EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
-    EXPECT_EQ(frame->detailsPane->change()->GetLabel(), "New since the last load");
+    EXPECT_EQ(frame->detailsPane->change().text(), "New since the last load");
     frame->listBox->SetSelection(1);
     wxYield();
-    EXPECT_FALSE(frame->detailsPane->change()->IsShownOnScreen());
+    EXPECT_FALSE(frame->detailsPane->change().window()->IsShownOnScreen());
 
     Names changes;
     bool picked = false;
@@ -129,7 +129,7 @@ TEST_F(Window, ReloadMarksWhatChanged)
     open(fixture("second.qrl"));
     EXPECT_FALSE(enabled(frame, ID_NEXTCHANGE));
     EXPECT_FALSE(enabled(frame, ID_CHANGES));
-    EXPECT_FALSE(frame->detailsPane->change()->IsShownOnScreen());
+    EXPECT_FALSE(frame->detailsPane->change().window()->IsShownOnScreen());
 
     command(ID_RELOAD);
     EXPECT_EQ(status(), fixture("second.qrl") + " (reloaded: no change)");
