@@ -55,7 +55,8 @@ TEST_F(Window, DetailsPaneFollowsTheSelection)
     EXPECT_FALSE(pane->reference()->IsShown());
 
     frame->listBox->SetSelection(1);
-    EXPECT_EQ(pane->value().text(), wxString(5000, 'x'));
+    EXPECT_EQ(pane->value().text(),
+              wxString(2000, 'x') + wxString::FromUTF8("\xe2\x80\xa6") + " (5000 characters in all)");
     EXPECT_EQ(pane->origin()->GetLabel(), "pane.qrl, line 3");
 
     frame->listBox->SetSelection(2);

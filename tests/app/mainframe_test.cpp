@@ -291,7 +291,7 @@ TEST_F(Window, HelpBoxesShowTheirFixedTexts)
         EXPECT_EQ(box.style, wxOK | wxICON_INFORMATION);
 }
 
-TEST_F(Window, DataBoxOfAMegabyteNameAndValueShowsTheirBeginning)
+TEST_F(Window, DataBoxAndPaneOfAMegabyteNameAndValueShowTheirBeginning)
 {
     open(hostile().huge);
     const Box box = details(0);
@@ -299,6 +299,11 @@ TEST_F(Window, DataBoxOfAMegabyteNameAndValueShowsTheirBeginning)
     EXPECT_TRUE(box.message.StartsWith("Name: nnnn")) << box.message.Left(100);
     EXPECT_TRUE(box.message.Contains("(1048576 characters in all)\nValue: vvvv")) << box.message.Left(100);
     EXPECT_TRUE(box.message.EndsWith("(1048576 characters in all)\nType: STRING")) << box.message.Right(100);
+    // The pane too shows the value's beginning, which GTK can lay out at once.
+    const wxString pane = frame->detailsPane->value().text();
+    EXPECT_LT(pane.length(), 3000u);
+    EXPECT_TRUE(pane.StartsWith("vvvv"));
+    EXPECT_TRUE(pane.EndsWith(" (1048576 characters in all)")) << pane.Right(100);
 }
 
 TEST_F(Window, ExitClosesTheWindow)
