@@ -18,14 +18,6 @@
 
 namespace {
 
-// A value in a line of text: its beginning when it is long.
-constexpr std::size_t shownlength = 200;
-
-wxString inaline(const wxString& text)
-{
-    return text.length() <= shownlength ? text : text.Left(shownlength) + wxString::FromUTF8("\xe2\x80\xa6");
-}
-
 // A value before the reload, as the Data box would have shown it; nothing
 // for one the engine cannot render (a type outside the six, a value not held
 // as its type says).
@@ -72,7 +64,7 @@ wxString MainFrame::changetext(std::size_t entry) const
         return {};
     if (change->kind == ReloadChanges::Kind::added)
         return messages::newsincelastload();
-    return messages::changedfrom(inaline(oldvaluetext(*change)), typetext(change->oldtype));
+    return messages::changedfrom(messages::inaline(oldvaluetext(*change)), typetext(change->oldtype));
 }
 
 void MainFrame::OnNextChange(wxCommandEvent& event)

@@ -12,19 +12,6 @@
 
 #include <utility>
 
-namespace {
-
-// A cell holds one line: a value's beginning when it is long (the fields
-// below the list show it whole).
-constexpr std::size_t celllength = 200;
-
-wxString oneline(const wxString& text)
-{
-    return text.length() <= celllength ? text : text.Left(celllength) + wxString::FromUTF8("\xe2\x80\xa6");
-}
-
-}  // namespace
-
 // Rows made as they show: a reload may change a million values. The list is
 // GTK's own tree view, which a screen reader reads cell by cell.
 class ChangesDialog::Model : public wxDataViewVirtualListModel {
@@ -128,7 +115,8 @@ std::size_t ChangesDialog::rows() const
 
 wxString ChangesDialog::cell(std::size_t row, Column column) const
 {
-    return withtype(oneline(text_(row, column)), row, column);
+    // A cell holds one line: the fields below the list show the value whole.
+    return withtype(messages::inaline(text_(row, column)), row, column);
 }
 
 wxString ChangesDialog::withtype(const wxString& value, std::size_t row, Column column) const

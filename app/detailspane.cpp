@@ -23,20 +23,6 @@ wxTextCtrl* field(wxWindow* parent, const wxString& name)
     return text;
 }
 
-// GTK lays out a label's whole text at once, and Pango breaks a long word
-// into lines in time that grows with the square of its length: a value of a
-// megabyte would stop the window for many seconds (and be drawn beyond the
-// 32,767 pixels it can draw). Beyond this many characters the pane shows the
-// beginning and says how long the value is (Copy still takes it whole).
-constexpr std::size_t panetextlimit = 2000;
-
-wxString beginning(const wxString& text)
-{
-    if (text.length() <= panetextlimit)
-        return text;
-    return text.Left(panetextlimit) + wxString::FromUTF8("\xe2\x80\xa6") + messages::charactersinall(text.length());
-}
-
 }  // namespace
 
 DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wxID_ANY), actions_(std::move(actions))
@@ -144,7 +130,7 @@ void DetailsPane::show(std::optional<std::size_t> entry)
         name_->ChangeValue(fromnarrow(store.names[*entry]));
         const std::int32_t type = store.types[*entry];
         type_->ChangeValue(wxString::Format("%s (%d)", typetext(type), type));
-        value_->settext(beginning(actions_.valuetext ? actions_.valuetext(*entry) : wxString()));
+        value_->settext(messages::beginningof(actions_.valuetext ? actions_.valuetext(*entry) : wxString()));
         const VariableOrigin origin = quorlscript::origin(*entry);
         const bool known = !origin.source.empty();
         originpath_ = known ? wxString::FromUTF8(origin.source.data(), origin.source.size()) : wxString();

@@ -118,6 +118,20 @@ wxString data(const wxString& name, const wxString& value, const wxString& type)
     return wxString::Format(_("Name: %s\nValue: %s\nType: %s"), name, value, type);
 }
 
+wxString beginningof(const wxString& text)
+{
+    constexpr std::size_t limit = 2000;
+    if (text.length() <= limit)
+        return text;
+    return text.Left(limit) + wxString::FromUTF8("\xe2\x80\xa6") + charactersinall(text.length());
+}
+
+wxString inaline(const wxString& text)
+{
+    constexpr std::size_t limit = 200;
+    return text.length() <= limit ? text : text.Left(limit) + wxString::FromUTF8("\xe2\x80\xa6");
+}
+
 wxString charactersinall(std::size_t count)
 {
     return wxString::Format(wxPLURAL(" (%s character in all)", " (%s characters in all)", pluralcount(count)),

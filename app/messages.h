@@ -31,6 +31,14 @@ wxString toolittlememorytolist();
 wxString data(const wxString& name, const wxString& value, const wxString& type);
 // After the beginning of a text too long for a box.
 wxString charactersinall(std::size_t count);
+// A long text as a box or the pane shows it: GTK lays out a label's whole
+// text at once, and Pango breaks a long word in time that grows with the
+// square of its length. Beyond 2,000 characters, the beginning, an ellipsis
+// and how many characters there are.
+wxString beginningof(const wxString& text);
+// A value in one line of text (a cell, a note): its first 200 characters and
+// an ellipsis when it is longer.
+wxString inaline(const wxString& text);
 wxString datatypes();
 wxString about();
 wxString manual();

@@ -22,30 +22,14 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// A message box lays out its whole text before it appears: a value of a
-// megabyte takes many seconds and is far wider than the screen. Beyond this
-// many characters the box shows the beginning and says how long the text is.
-constexpr std::size_t boxtextlimit = 2000;
-
-wxString shortened(const wxString& text)
-{
-    if (text.length() <= boxtextlimit)
-        return text;
-    return text.Left(boxtextlimit) + wxString::FromUTF8("\xe2\x80\xa6") + messages::charactersinall(text.length());
-}
-
-}  // namespace
-
 void MainFrame::OnDoubleClick(wxCommandEvent&)
 {
     std::size_t entry = 0;
     if (!selectedentry(entry))
         return;
     const VariableStack& store = *quorlscript::stack();
-    const wxString message = messages::data(shortened(fromnarrow(store.names[entry])), shortened(valuetext(entry)),
-                                            typetext(store.types[entry]));
+    const wxString message = messages::data(messages::beginningof(fromnarrow(store.names[entry])),
+                                            messages::beginningof(valuetext(entry)), typetext(store.types[entry]));
     showbox(message, messages::datacaption(), wxOK | wxICON_INFORMATION);
 }
 
