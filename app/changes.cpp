@@ -5,14 +5,12 @@
 #include "changesdialog.h"
 #include "detailspane.h"
 #include "messages.h"
-#include "namelist.h"
 #include "narrowtext.h"
 #include "reloadchanges.h"
 #include "scriptrun.h"
 #include "storegate.h"
 #include "valuetext.h"
-
-#include <wx/listbox.h>
+#include "variablelist.h"
 
 #include <boost/any.hpp>
 
@@ -67,31 +65,29 @@ wxString MainFrame::changetext(std::size_t entry) const
     return messages::changedfrom(messages::inaline(oldvaluetext(*change)), typetext(change->oldtype));
 }
 
+// The next row, in the order the list shows, whose variable the last reload
+// changed or added; changes whose rows the list does not show are passed over.
 void MainFrame::OnNextChange(wxCommandEvent& event)
 {
     const bool forward = event.GetId() == ID_NEXTCHANGE;
-    std::size_t selected = 0;
-    const std::optional<std::size_t> from =
-        selectedentry(selected) ? std::optional<std::size_t>(selected) : std::nullopt;
-    // Changes whose rows the list does not show are passed over.
+    const auto rows = static_cast<long>(listBox->rowcount());
+    const long from = listBox->selectedrow();
     bool wrapped = false;
-    bool hidden = false;
-    std::optional<std::size_t> at = from;
-    for (std::size_t tried = 0; tried < changes_->all().size(); ++tried) {
-        bool passedend = false;
-        const std::size_t entry = changes_->next(at, forward, passedend);
-        if (entry == ReloadChanges::none)
-            break;
-        wrapped = wrapped || passedend;
-        if (rows_->row(entry) >= 0) {
-            selectentry(entry);
+    long row = from;
+    for (long tried = 0; tried < rows; ++tried) {
+        row += forward ? 1 : -1;
+        if (row >= rows || row < 0) {
+            row = row >= rows ? 0 : rows - 1;
+            wrapped = from >= 0;
+        }
+        if (changes_->of(listBox->map().entry(static_cast<std::size_t>(row)))) {
+            listBox->selectrow(row);
             if (wrapped)
                 passingnote(forward ? messages::wrappedtotop() : messages::wrappedtobottom());
             return;
         }
-        hidden = true;
-        at = entry;
     }
+    const bool hidden = changes_->count(ReloadChanges::Kind::changed) + changes_->count(ReloadChanges::Kind::added) > 0;
     SetStatusText(hidden ? messages::nochangeshown() : messages::nochangetogoto(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "namematch.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
+#include "variablelist.h"
 
 #include <boost/any.hpp>
 #include <wx/button.h>
@@ -46,7 +47,7 @@ constexpr int narrowestbar = 500 - 2 * 20 - 10;
 
 }  // namespace
 
-FindBar::FindBar(wxWindow* parent, const ListRows& listrows) : wxPanel(parent), rows_(listrows), list_(listrows.list())
+FindBar::FindBar(wxWindow* parent, VariableList& list) : wxPanel(parent), list_(list)
 {
     field_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     values_ = new wxCheckBox(this, wxID_ANY, _("&Values too"));
@@ -81,7 +82,7 @@ FindBar::FindBar(wxWindow* parent, const ListRows& listrows) : wxPanel(parent), 
 
     // Typing looks from the selected row on, the row itself included.
     field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        search(list_->GetSelection() - 1, Direction::forward);
+        search(list_.selectedrow() - 1, Direction::forward);
         tellshownchanged();
     });
     for (wxCheckBox* box : {values_, matchcase_, onlymatches_})
@@ -114,7 +115,7 @@ void FindBar::close()
 {
     Hide();
     GetParent()->Layout();
-    list_->SetFocus();
+    list_.SetFocus();
     tellshownchanged();
 }
 
@@ -143,13 +144,13 @@ void FindBar::tellshownchanged()
 
 void FindBar::step(Direction direction)
 {
-    search(list_->GetSelection(), direction);
+    search(list_.selectedrow(), direction);
 }
 
 void FindBar::catchup()
 {
     if (IsShown() && field_->GetValue() != sought_)
-        search(list_->GetSelection() - 1, Direction::forward);
+        search(list_.selectedrow() - 1, Direction::forward);
 }
 
 void FindBar::search(long from, Direction direction)
@@ -159,12 +160,12 @@ void FindBar::search(long from, Direction direction)
     std::uint32_t line = 0;
     bool wrapped = false;
     const long row = tonarrow(field_->GetValue(), text, line)
-                         ? findentry(text, from, direction, options(), list_->GetCount(), rows_.map(), wrapped)
+                         ? findentry(text, from, direction, options(), list_.rowcount(), list_.map(), wrapped)
                          : -1;
     if (row < 0) {
         note_->SetLabel(field_->IsEmpty() ? wxString() : messages::nomatch());
     } else {
-        list_->SetSelection(static_cast<int>(row));
+        list_.selectrow(row);
         note_->SetLabel(!wrapped                          ? wxString()
                         : direction == Direction::forward ? messages::wrappedtotop()
                                                           : messages::wrappedtobottom());

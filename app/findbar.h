@@ -7,18 +7,19 @@
 #pragma once
 
 #include <wx/checkbox.h>
-#include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "namelist.h"
 #include "namematch.h"
+#include "rowmap.h"
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+
+class VariableList;
 
 // Where the search goes from a row: the next match after it, or before it.
 enum class Direction { forward, backward };
@@ -41,7 +42,7 @@ struct ShownNames {
 
 class FindBar : public wxPanel {
 public:
-    FindBar(wxWindow* parent, const ListRows& rows);
+    FindBar(wxWindow* parent, VariableList& list);
 
     // Shows the bar and puts the cursor in its field, the text selected.
     void open();
@@ -73,8 +74,7 @@ private:
     // The check boxes' rule for what matches.
     FindOptions options() const;
 
-    const ListRows& rows_;
-    wxListBox* list_;
+    VariableList& list_;
     wxTextCtrl* field_;
     wxCheckBox* values_;
     wxCheckBox* matchcase_;

@@ -5,8 +5,8 @@
 #include "findbar.h"
 #include "matchfilter.h"
 #include "messages.h"
-#include "namelist.h"
 #include "storegate.h"
+#include "variablelist.h"
 
 bool MainFrame::matching() const
 {
@@ -24,7 +24,7 @@ void MainFrame::showmatches()
     }
     filter_->stop();
     reselect_.reset();
-    rows_->showall();
+    listBox->showall();
     if (!countstatus_.empty() && GetStatusBar()->GetStatusText(0) == countstatus_)
         SetStatusText(statusbeforecount_, 0);
     countstatus_.clear();
@@ -37,7 +37,7 @@ void MainFrame::matchesshown()
     const wxString status = GetStatusBar()->GetStatusText(0);
     if (countstatus_.empty() || status != countstatus_)
         statusbeforecount_ = status;
-    countstatus_ = messages::shownof(listBox->GetCount(), rows_->listed(), statusbeforecount_);
+    countstatus_ = messages::shownof(listBox->rowcount(), listBox->listed(), statusbeforecount_);
     SetStatusText(countstatus_, 0);
     if (reselect_) {
         selectname(*reselect_);

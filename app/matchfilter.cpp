@@ -1,6 +1,7 @@
 #include "matchfilter.h"
 
 #include "quorlscript.h"
+#include "variablelist.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,8 +9,8 @@
 #include <limits>
 #include <utility>
 
-MatchFilter::MatchFilter(ListRows& rows, std::function<bool()> mayread, std::function<void()> shown)
-    : rows_(rows), mayread_(std::move(mayread)), shown_(std::move(shown)), timer_(this)
+MatchFilter::MatchFilter(VariableList& list, std::function<bool()> mayread, std::function<void()> shown)
+    : list_(list), mayread_(std::move(mayread)), shown_(std::move(shown)), timer_(this)
 {
     Bind(wxEVT_TIMER, &MatchFilter::slice, this);
 }
@@ -24,21 +25,21 @@ void MatchFilter::start(std::optional<std::string> sought, const FindOptions& op
     sought_ = std::move(sought);
     options_ = options;
     next_ = 0;
-    part_ = rows_.startpart();
+    found_.emplace();
     timer_.StartOnce(1);
 }
 
 void MatchFilter::stop()
 {
     timer_.Stop();
-    part_.reset();
+    found_.reset();
 }
 
 // Entries are numbered in 32 bits in the list's map: a store beyond that
 // shows its first four thousand million.
 void MatchFilter::slice(wxTimerEvent&)
 {
-    if (!part_)
+    if (!found_)
         return;
     if (!mayread_()) {
         stop();  // whoever has the store starts again when it is done
@@ -47,7 +48,7 @@ void MatchFilter::slice(wxTimerEvent&)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(slicems);
     const std::size_t end = std::min(
-        {rows_.listed(), quorlscript::stack()->names.size(), std::size_t{std::numeric_limits<std::uint32_t>::max()}});
+        {list_.listed(), quorlscript::stack()->names.size(), std::size_t{std::numeric_limits<std::uint32_t>::max()}});
     if (!sought_)
         next_ = end;
     constexpr std::size_t between = 1024;  // entries looked at between looks at the clock
@@ -55,7 +56,7 @@ void MatchFilter::slice(wxTimerEvent&)
         const std::size_t upto = std::min(end, next_ + between);
         for (; next_ < upto; ++next_) {
             if (entrymatches(next_, *sought_, options_))
-                rows_.add(*part_, static_cast<std::uint32_t>(next_));
+                found_->push_back(static_cast<std::uint32_t>(next_));
         }
         if (next_ < end && Clock::now() >= until) {
             timer_.StartOnce(1);
@@ -67,7 +68,9 @@ void MatchFilter::slice(wxTimerEvent&)
 
 void MatchFilter::finish()
 {
-    rows_.show(std::move(part_));
+    std::vector<std::uint32_t> found = std::move(*found_);
+    found_.reset();
+    list_.showonly(std::move(found));
     if (shown_)
         shown_();
 }

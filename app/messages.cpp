@@ -126,10 +126,47 @@ wxString beginningof(const wxString& text)
     return text.Left(limit) + wxString::FromUTF8("\xe2\x80\xa6") + charactersinall(text.length());
 }
 
+namespace {
+
+// A control character as it is written in C: \t, \n, \r, or its code.
+wxString escaped(wxUniChar c)
+{
+    switch (c.GetValue()) {
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    default:
+        return c.GetValue() < 0x80 ? wxString::Format("\\x%02X", c.GetValue())
+                                   : wxString::Format("\\u%04X", c.GetValue());
+    }
+}
+
+bool iscontrol(wxUniChar c)
+{
+    const auto code = c.GetValue();
+    return code < 0x20 || (code >= 0x7f && code < 0xa0);
+}
+
+}  // namespace
+
 wxString inaline(const wxString& text)
 {
     constexpr std::size_t limit = 200;
-    return text.length() <= limit ? text : text.Left(limit) + wxString::FromUTF8("\xe2\x80\xa6");
+    wxString line;
+    for (const wxUniChar c : text) {
+        if (line.length() >= limit) {
+            line += wxString::FromUTF8("\xe2\x80\xa6");
+            break;
+        }
+        if (iscontrol(c))
+            line += escaped(c);
+        else
+            line += c;
+    }
+    return line;
 }
 
 wxString charactersinall(std::size_t count)

@@ -36,8 +36,9 @@ wxString charactersinall(std::size_t count);
 // square of its length. Beyond 2,000 characters, the beginning, an ellipsis
 // and how many characters there are.
 wxString beginningof(const wxString& text);
-// A value in one line of text (a cell, a note): its first 200 characters and
-// an ellipsis when it is longer.
+// A value in one line of text (a cell, a note): control characters written
+// as C writes them (\t, \n, \x01), the first 200 characters of that and an
+// ellipsis when it is longer.
 wxString inaline(const wxString& text);
 wxString datatypes();
 wxString about();

@@ -6,7 +6,6 @@
 #include "findbar.h"
 #include "matchfilter.h"
 #include "messages.h"
-#include "namelist.h"
 #include "narrowtext.h"
 #include "opening.h"
 #include "openprogress.h"
@@ -15,6 +14,7 @@
 #include "reloadchanges.h"
 #include "settings.h"
 #include "storegate.h"
+#include "variablelist.h"
 
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
@@ -99,12 +99,11 @@ bool MainFrame::openfile(const wxString& path)
     watchopenedfiles();
     *changes_ = ReloadChanges();
     recent_->add(path);
-    bool listed = false;
+    OpenOutcome outcome;
     {
         const StoreGate::Opening opening(*gate_);
         stopopen_ = false;
         auto progress = std::make_unique<OpenProgress>(this, path, progressdelayms);
-        OpenOutcome outcome;
         {
             wxBusyCursor busy;
             outcome = readandevaluate(path, *progress, stopopen_);
@@ -112,16 +111,17 @@ bool MainFrame::openfile(const wxString& path)
         if (!closerequested_ && !outcome.failure.empty()) {
             progress.reset();
             showerrorat(outcome.failure, path, outcome.line);
-        } else if (!closerequested_) {
-            SetStatusText(messages::opened(path, settingsproblem_), 0);
-            settingsproblem_.clear();
-            listnewnames(*progress);
-            listed = true;
         }
     }
     if (closerequested_) {
         Close(true);
         return false;
+    }
+    const bool listed = outcome.failure.empty();
+    if (listed) {
+        SetStatusText(messages::opened(path, settingsproblem_), 0);
+        settingsproblem_.clear();
+        listnewnames();
     }
     // What was typed in the find bar meanwhile is looked for now, and the
     // selection shown; the names that match are found again among the new.
@@ -131,24 +131,15 @@ bool MainFrame::openfile(const wxString& path)
     return listed;
 }
 
-// Names already listed stay: a redefinition keeps its entry's name and
-// place, so only the entries the store gained since need a row. They are
-// listed a batch at a time, the window answering between batches; once
-// listing has begun, the open completes (closing the window still ends it).
-// Should memory run out while listing, the rows listed so far still stand for
-// the store's first entries, in order.
-void MainFrame::listnewnames(OpenProgress& progress)
+// Names already listed keep their rows: a redefinition keeps its entry's
+// name and place, and the entries the store gained since come after them.
+// The list makes no row of its own: listing is one new map of rows, of four
+// bytes a row. Should memory run out for it (a sort's order), the list
+// shows what it did before.
+void MainFrame::listnewnames()
 {
-    progress.nocancel();
-    const VariableStack& store = *quorlscript::stack();
-    const std::size_t count = store.names.size();
-    const auto between = [this, &progress, count](std::size_t listed) {
-        progress.answer(messages::listing(listed, count), permille(listed, count));
-        return !closerequested_;
-    };
     try {
-        rows_->append(
-            count, [&store](std::size_t i) { return fromnarrow(store.names[i]); }, between);
+        listBox->listfirst(quorlscript::stack()->names.size());
     } catch (const std::bad_alloc&) {
         showerror(messages::toolittlememorytolist());
     }
@@ -157,7 +148,7 @@ void MainFrame::listnewnames(OpenProgress& progress)
 void MainFrame::OnClose(wxCommandEvent&)
 {
     filter_->stop();
-    rows_->clear();
+    listBox->listfirst(0);
     quorlscript::clear();
     *changes_ = ReloadChanges();
     openedfiles_.clear();

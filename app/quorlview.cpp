@@ -9,7 +9,6 @@
 #include "findbar.h"
 #include "matchfilter.h"
 #include "messages.h"
-#include "namelist.h"
 #include "namematch.h"
 #include "quorlscript.h"
 #include "recentfiles.h"
@@ -18,6 +17,7 @@
 #include "storegate.h"
 #include "translations.h"
 #include "valueview.h"
+#include "variablelist.h"
 
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -64,6 +64,39 @@ bool quorlview::OnInit()
     return true;
 }
 
+namespace {
+
+SortKey sortkeyofitem(int id)
+{
+    switch (id) {
+    case ID_SORTNAME:
+        return SortKey::name;
+    case ID_SORTTYPE:
+        return SortKey::type;
+    case ID_SORTVALUE:
+        return SortKey::value;
+    default:
+        return SortKey::fileorder;
+    }
+}
+
+VariableList::Column columnofitem(int id)
+{
+    switch (id) {
+    case ID_COLUMNVALUE:
+        return VariableList::value;
+    case ID_COLUMNTYPE:
+        return VariableList::type;
+    default:
+        return VariableList::origin;
+    }
+}
+
+// The settings' names of the columns, for whether each shows and its width.
+const char* const columnkeys[VariableList::columns] = {"Name", "Value", "Type", "DefinedIn"};
+
+}  // namespace
+
 MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::make_unique<StoreGate>(this, ID_EXIT))
 {
     SetInitialSize(wxSize(500, 500));
@@ -99,8 +132,24 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
                      _("Open the file that defined the selected variable at its line in a text editor"));
     editMenu->Append(wxID_PREFERENCES, _("&Preferences..."), _("Choose the text editor"));
 
+    wxMenu* sortMenu = new wxMenu();
+    sortMenu->AppendRadioItem(ID_SORTFILEORDER, _("&File Order"),
+                              _("List the variables in the order the files define them"));
+    sortMenu->AppendRadioItem(ID_SORTNAME, _("&Name"), _("Sort the list by name"));
+    sortMenu->AppendRadioItem(ID_SORTTYPE, _("&Type"), _("Sort the list by type"));
+    sortMenu->AppendRadioItem(ID_SORTVALUE, _("&Value"), _("Sort the list by value"));
+    sortMenu->AppendSeparator();
+    sortMenu->AppendCheckItem(ID_SORTDESCENDING, _("&Descending"), _("Sort from the last to the first"));
+    wxMenu* columnsMenu = new wxMenu();
+    columnsMenu->AppendCheckItem(ID_COLUMNVALUE, _("&Value"), _("Show each variable's value in the list"));
+    columnsMenu->AppendCheckItem(ID_COLUMNTYPE, _("&Type"), _("Show each variable's type in the list"));
+    columnsMenu->AppendCheckItem(ID_COLUMNORIGIN, _("&Defined In"),
+                                 _("Show the file and line that defined each variable in the list"));
+
     wxMenu* viewMenu = new wxMenu();
     viewMenu->AppendCheckItem(ID_DETAILSPANE, _("&Details Pane"), _("Show the selected variable beside the list"));
+    viewMenu->AppendSubMenu(sortMenu, _("&Sort"), _("Choose the order of the list"));
+    viewMenu->AppendSubMenu(columnsMenu, _("C&olumns"), _("Choose the list's columns"));
     viewMenu->Append(ID_CHANGES, _("&Changes..."), _("List what the last reload changed, added and removed"));
 
     wxMenu* helpMenu = new wxMenu();
@@ -166,6 +215,24 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     Bind(wxEVT_MENU, &MainFrame::OnNextChange, this, ID_NEXTCHANGE);
     Bind(wxEVT_MENU, &MainFrame::OnNextChange, this, ID_PREVIOUSCHANGE);
     Bind(wxEVT_MENU, &MainFrame::OnChanges, this, ID_CHANGES);
+    Bind(wxEVT_MENU, &MainFrame::OnSort, this, ID_SORTFILEORDER, ID_SORTDESCENDING);
+    Bind(wxEVT_MENU, &MainFrame::OnColumn, this, ID_COLUMNVALUE, ID_COLUMNORIGIN);
+    // The items follow the list, whose headers sort it too.
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            if (event.GetId() == ID_SORTDESCENDING) {
+                event.Check(listBox->descending());
+                event.Enable(listBox->sortkey() != SortKey::fileorder);
+            } else {
+                event.Check(sortkeyofitem(event.GetId()) == listBox->sortkey());
+            }
+        },
+        ID_SORTFILEORDER, ID_SORTDESCENDING);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) { event.Check(listBox->columnshown(columnofitem(event.GetId()))); },
+        ID_COLUMNVALUE, ID_COLUMNORIGIN);
     for (const int id : {int(ID_NEXTCHANGE), int(ID_PREVIOUSCHANGE), int(ID_CHANGES)})
         Bind(
             wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!changes_->empty()); }, id);
@@ -176,14 +243,28 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
     splitter =
         new wxSplitterWindow(panel, ID_SPLITTER, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    listBox = new wxListBox(splitter, ID_LISTBOX, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
-                            "listBox");
-    prepare(listBox);
-    rows_ = std::make_unique<ListRows>(listBox);
+    VariableList::Cells cells;
+    cells.value = [this](std::size_t entry) { return messages::inaline(valuetext(entry)); };
+    cells.origin = [](std::size_t entry) {
+        const VariableOrigin origin = quorlscript::origin(entry);
+        if (origin.source.empty())
+            return wxString();
+        const wxFileName file(wxString::FromUTF8(origin.source.data(), origin.source.size()));
+        return messages::definedat(file.GetFullName(), origin.line);
+    };
+    cells.marked = [this](std::size_t entry) { return changes_->of(entry) != nullptr; };
+    listBox = new VariableList(splitter, ID_LISTBOX, "listBox", std::move(cells));
     gate_->shut(listBox);
+    gate_->lendstoreto([this](bool lent) {
+        if (lent)
+            listBox->lendstore();
+        else
+            listBox->storeback();
+    });
+    restorecolumns();
     // GTK runs type-to-find itself, without an event: it asks the gate.
-    enabletypeahead(listBox, [this](const char* typed) {
-        return gate_->opening() ? -1 : firstnamestarting(typed, listBox->GetCount(), rows_->map());
+    listBox->findastyped([this](const char* typed) {
+        return gate_->opening() ? -1 : firstnamestarting(typed, listBox->rowcount(), listBox->map());
     });
     DetailsPane::Actions actions;
     actions.valuetext = [this](std::size_t entry) { return valuetext(entry); };
@@ -197,7 +278,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         OnOpenInEditor(event);
     };
     detailsPane = new DetailsPane(splitter, std::move(actions));
-    onselectionchanged(listBox, [this] { showselected(); });
+    listBox->onselectionchanged([this] { showselected(); });
     // The pane is a share of the width, which dragging the sash sets: both
     // sides grow with the window, neither narrower than the pane needs to
     // show a short value. Only a drag changes the share, not a window made
@@ -224,12 +305,13 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         CallAfter([this] { placesash(); });
     });
     sizer->Add(splitter, 3, wxEXPAND | wxALL, 20);
-    listBox->Bind(wxEVT_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
-    Connect(wxEVT_LISTBOX_DCLICK, wxCommandEventHandler(MainFrame::OnDoubleClick));
-    findBar = new FindBar(panel, *rows_);
+    listBox->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
+    // A double-click or Enter on a row.
+    Connect(wxEVT_DATAVIEW_ITEM_ACTIVATED, wxCommandEventHandler(MainFrame::OnDoubleClick));
+    findBar = new FindBar(panel, *listBox);
     findBar->Hide();
     filter_ = std::make_unique<MatchFilter>(
-        *rows_, [this] { return !gate_->opening(); }, [this] { matchesshown(); });
+        *listBox, [this] { return !gate_->opening(); }, [this] { matchesshown(); });
     findBar->shownchanged = [this] { showmatches(); };
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     column->Add(sizer, 1, wxEXPAND);
@@ -277,7 +359,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
 // The list outlives this part of the window: it must not report to it.
 MainFrame::~MainFrame()
 {
-    ignoreselection(listBox);
+    listBox->letgo();
 }
 
 void MainFrame::showbox(const wxString& message, const wxString& caption, long style)
@@ -330,6 +412,7 @@ void MainFrame::restorewindow()
 
 void MainFrame::rememberwindow()
 {
+    remembercolumns();
     settings_->writeflag(windowmaximizedkey, IsMaximized());
     if (IsMaximized() || IsFullScreen() || IsIconized())
         return;
@@ -369,6 +452,42 @@ void MainFrame::showdetailspane(bool shown)
     } else if (!shown && splitter->IsSplit()) {
         splitter->Unsplit(detailsPane);
     }
+}
+
+void MainFrame::OnSort(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_SORTDESCENDING)
+        listBox->sortby(listBox->sortkey(), event.IsChecked());
+    else
+        listBox->sortby(sortkeyofitem(event.GetId()), listBox->descending());
+}
+
+void MainFrame::OnColumn(wxCommandEvent& event)
+{
+    const VariableList::Column column = columnofitem(event.GetId());
+    listBox->showcolumn(column, event.IsChecked());
+    settings_->writeflag(wxString("/List/Show") + columnkeys[column], event.IsChecked());
+}
+
+// Value and Type show unless the user hid them; Defined In when asked for.
+void MainFrame::restorecolumns()
+{
+    for (unsigned c = 0; c < VariableList::columns; ++c) {
+        const auto column = static_cast<VariableList::Column>(c);
+        if (column != VariableList::name)
+            listBox->showcolumn(
+                column, settings_->readflag(wxString("/List/Show") + columnkeys[c], column != VariableList::origin));
+        const long width = settings_->readnumber(wxString("/List/Width") + columnkeys[c], 0);
+        if (width >= 20 && width <= 4000)
+            listBox->setcolumnwidth(column, static_cast<int>(width));
+    }
+}
+
+void MainFrame::remembercolumns()
+{
+    for (unsigned c = 0; c < VariableList::columns; ++c)
+        settings_->writenumber(wxString("/List/Width") + columnkeys[c],
+                               listBox->columnwidth(static_cast<VariableList::Column>(c)));
 }
 
 void MainFrame::OnDetailsPane(wxCommandEvent& event)

@@ -7,7 +7,6 @@
 #include <wx/arrstr.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 
@@ -19,13 +18,13 @@
 class DetailsPane;
 class FileWatch;
 class FindBar;
-class ListRows;
 class MatchFilter;
 class OpenProgress;
 class RecentFiles;
 class ReloadChanges;
 class Settings;
 class StoreGate;
+class VariableList;
 
 class quorlview : public wxApp {
 public:
@@ -67,6 +66,14 @@ enum {
     ID_PREVIOUSCHANGE = 18,
     ID_CHANGES = 19,
     ID_MANUAL = 20,
+    ID_SORTFILEORDER = 21,
+    ID_SORTNAME = 22,
+    ID_SORTTYPE = 23,
+    ID_SORTVALUE = 24,
+    ID_SORTDESCENDING = 25,
+    ID_COLUMNVALUE = 26,
+    ID_COLUMNTYPE = 27,
+    ID_COLUMNORIGIN = 28,
     ID_STATUSBAR = 0,
 };
 
@@ -75,7 +82,7 @@ public:
     MainFrame();
     ~MainFrame() override;
 
-    wxListBox* listBox;          // owned by its panel
+    VariableList* listBox;       // owned by its panel: the data view of the variables
     FindBar* findBar;            // owned by the same panel; hidden until Edit > Find
     wxSplitterWindow* splitter;  // the list and, beside it, the details pane
     DetailsPane* detailsPane;    // shown unless View > Details Pane is unchecked
@@ -99,6 +106,8 @@ public:
     void OnOpenInEditor(wxCommandEvent& event);
     void OnPreferences(wxCommandEvent& event);
     void OnDetailsPane(wxCommandEvent& event);
+    void OnSort(wxCommandEvent& event);        // View > Sort's items
+    void OnColumn(wxCommandEvent& event);      // View > Columns' items
     void OnNextChange(wxCommandEvent& event);  // and Previous Change
     void OnChanges(wxCommandEvent& event);
 
@@ -154,6 +163,10 @@ private:
     double detailsshare_ = 0.45;  // the pane's part of the splitter's width
     bool sashdragged_ = false;
     static const char* const editorcommandkey;
+    // Which of the list's columns show and how wide each is, kept between
+    // runs.
+    void restorecolumns();
+    void remembercolumns();
 
     void showdetailspane(bool shown);
     // Where the selected variable was defined, when that is a file that exists.
@@ -164,7 +177,7 @@ private:
     // Files dropped on the window open as the command line's do.
     wxDropTarget* makedroptarget();
     void OnCloseWindow(wxCloseEvent& event);
-    void OnContextMenu(wxContextMenuEvent& event);
+    void OnContextMenu(class wxDataViewEvent& event);
     void OnUpdateSelectionItem(wxUpdateUIEvent& event);
     // The selected list entry's store entry, or false when none is selected.
     bool selectedentry(std::size_t& entry) const;
@@ -192,7 +205,7 @@ private:
     // Shows a message box; what waits for boxes waits meanwhile.
     void showbox(const wxString& message, const wxString& caption, long style);
     void showerror(const wxString& message);
-    void listnewnames(OpenProgress& progress);
+    void listnewnames();
     void watchopenedfiles();
     void reloadchanged();
 
@@ -201,8 +214,7 @@ private:
     std::unique_ptr<RecentFiles> recent_;
     std::unique_ptr<FileWatch> watch_;
     std::unique_ptr<ReloadChanges> changes_;
-    std::unique_ptr<ListRows> rows_;       // what each row of the list shows
-    std::unique_ptr<MatchFilter> filter_;  // made after rows_, gone before it
+    std::unique_ptr<MatchFilter> filter_;
     wxString statusbeforecount_;           // the status line "N of M shown" went before
     wxString countstatus_;                 // the status line with it
     std::optional<std::string> reselect_;  // a reload's selection, once the matches show

@@ -117,9 +117,9 @@ int valuecompare(const VariableStack& store, std::size_t a, std::size_t b)
     return naturalcompare(textof(store, a), textof(store, b));
 }
 
-std::vector<std::uint32_t> sortedentries(const VariableStack& store, SortKey key, bool descending)
+std::vector<std::uint32_t> sortedentries(const VariableStack& store, std::size_t count, SortKey key, bool descending)
 {
-    std::vector<std::uint32_t> order(store.names.size());
+    std::vector<std::uint32_t> order(std::min(count, store.names.size()));
     std::iota(order.begin(), order.end(), 0U);
     const auto compared = [&store, key](std::uint32_t a, std::uint32_t b) {
         switch (key) {

@@ -21,5 +21,6 @@ int naturalcompare(std::string_view a, std::string_view b);
 // that is a number) by number and before the others, which sort as names do.
 int valuecompare(const VariableStack& store, std::size_t a, std::size_t b);
 
-// The store's entries in the order key gives, reversed when descending.
-std::vector<std::uint32_t> sortedentries(const VariableStack& store, SortKey key, bool descending);
+// The store's first count entries in the order key gives, reversed when
+// descending.
+std::vector<std::uint32_t> sortedentries(const VariableStack& store, std::size_t count, SortKey key, bool descending);

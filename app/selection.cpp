@@ -6,12 +6,12 @@
 #include "editor.h"
 #include "filenames.h"
 #include "messages.h"
-#include "namelist.h"
 #include "narrowtext.h"
 #include "quorlscript.h"
 #include "scriptrun.h"
 #include "settings.h"
 #include "storegate.h"
+#include "variablelist.h"
 
 #include <wx/clipbrd.h>
 #include <wx/filename.h>
@@ -35,20 +35,18 @@ void MainFrame::OnDoubleClick(wxCommandEvent&)
 
 bool MainFrame::selectedentry(std::size_t& entry) const
 {
-    const int row = listBox->GetSelection();
-    if (row == wxNOT_FOUND)
+    const long row = listBox->selectedrow();
+    if (row < 0)
         return false;
-    entry = rows_->map().entry(static_cast<std::size_t>(row));
+    entry = listBox->map().entry(static_cast<std::size_t>(row));
     return entry < quorlscript::stack()->names.size();
 }
 
 void MainFrame::selectentry(std::size_t entry)
 {
-    const long row = rows_->row(entry);
-    if (row < 0)
-        return;
-    listBox->SetSelection(static_cast<int>(row));
-    listBox->EnsureVisible(static_cast<int>(row));
+    const long row = listBox->row(entry);
+    if (row >= 0)
+        listBox->selectrow(row);
 }
 
 void MainFrame::selectname(const std::string& name)
@@ -68,7 +66,7 @@ std::optional<std::size_t> MainFrame::entrynamed(const std::string& name)
 
 void MainFrame::selectasked(std::size_t entry)
 {
-    if (rows_->row(entry) < 0 && entry < quorlscript::stack()->names.size()) {
+    if (listBox->row(entry) < 0 && entry < quorlscript::stack()->names.size()) {
         SetStatusText(messages::hiddenbyfilter(fromnarrow(quorlscript::stack()->names[entry])), 0);
         return;
     }
@@ -78,11 +76,9 @@ void MainFrame::selectasked(std::size_t entry)
 wxString MainFrame::valuetext(std::size_t entry) const
 {
     // The value that a reference made of "$" and the listed text gives (the
-    // name as the list shows it, also when a filter hides its row). The
-    // converted buffer belongs to the string it came from: keep that alive.
-    const long row = rows_->row(entry);
-    const wxString shown =
-        row >= 0 ? listBox->GetString(static_cast<unsigned>(row)) : fromnarrow(quorlscript::stack()->names[entry]);
+    // name as the Name column shows it). The converted buffer belongs to the
+    // string it came from: keep that alive.
+    const wxString shown = VariableList::nametext(entry);
     const wxScopedCharBuffer shownnarrow = shown.mb_str(wxConvLibc);
     std::string reference = "$";
     reference.append(shownnarrow.data(), shownnarrow.length());
@@ -198,16 +194,11 @@ void MainFrame::OnPreferences(wxCommandEvent&)
 
 // A right click selects the row under the pointer first; the Menu key acts
 // on the selected row.
-void MainFrame::OnContextMenu(wxContextMenuEvent& event)
+void MainFrame::OnContextMenu(wxDataViewEvent& event)
 {
-    wxPoint where = event.GetPosition();
-    if (where != wxDefaultPosition) {
-        where = listBox->ScreenToClient(where);
-        const int row = listBox->HitTest(where);
-        if (row != wxNOT_FOUND)
-            listBox->SetSelection(row);
-    }
+    if (event.GetItem().IsOk())
+        listBox->selectrow(listBox->rowof(event.GetItem()));
     const std::unique_ptr<wxMenu> menu(makecontextmenu());
     const StoreGate::Box box(*gate_);
-    listBox->PopupMenu(menu.get(), where);
+    listBox->PopupMenu(menu.get());
 }

@@ -46,10 +46,14 @@ StoreGate::Opening::Opening(StoreGate& gate) : gate_(gate)
     }
     for (wxWindow* window : gate_.shut_)
         window->Disable();
+    for (const auto& told : gate_.told_)
+        told(true);
 }
 
 StoreGate::Opening::~Opening()
 {
+    for (const auto& told : gate_.told_)
+        told(false);
     for (wxWindow* window : gate_.shut_)
         window->Enable();
     for (const auto& [item, enabled] : items_)

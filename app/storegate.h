@@ -19,12 +19,17 @@
 //   it), GTK's type-to-find (it finds nothing meanwhile) and the file watch's
 //   reload (busy() puts it off until the open and any box of the window have
 //   ended).
+// - What reads the store without being asked by an event is told when the
+//   store is lent and when it is back: the list's model, which GTK asks for
+//   rows whenever it draws (an exposure, a resize) or a screen reader reads.
+//   It answers from what it kept when the store was lent.
 #pragma once
 
 #include <wx/event.h>
 #include <wx/eventfilter.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +45,9 @@ public:
 
     // A window greyed out while an open is under way.
     void shut(wxWindow* window) { shut_.push_back(window); }
+    // Told true just before the store is lent to an open, false once it is
+    // back (before the open lists what it read).
+    void lendstoreto(std::function<void(bool lent)> told) { told_.push_back(std::move(told)); }
 
     // Held by an open for its whole length: from before its thread starts
     // until its names are listed.
@@ -80,6 +88,7 @@ private:
     wxWindow* window_;
     int exitid_;
     std::vector<wxWindow*> shut_;
+    std::vector<std::function<void(bool lent)>> told_;
     bool opening_ = false;
     int boxes_ = 0;
 };

@@ -25,6 +25,7 @@
 #include "quorlview.h"
 #include "reloadchanges.h"
 #include "scriptdata.h"
+#include "variablelist.h"
 
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
@@ -91,21 +92,21 @@ void waitidle(wxWindow* window)
 // idle, or -1 when it never does.
 double typetofind(MainFrame* frame)
 {
-    wxListBox* list = frame->listBox;
-    const int last = static_cast<int>(list->GetCount()) - 1;
-    const wxString name = list->GetString(static_cast<unsigned>(last));
+    VariableList* list = frame->listBox;
+    const long last = static_cast<long>(list->rowcount()) - 1;
+    const wxString name = list->rowname(static_cast<std::size_t>(last));
     frame->Raise();
     list->SetFocus();
     waitidle(frame);
     const Clock::time_point start = Clock::now();
     wxUIActionSimulator().Text(name.utf8_str());
-    while (list->GetSelection() != last && Clock::now() - start < std::chrono::seconds(60))
+    while (list->selectedrow() != last && Clock::now() - start < std::chrono::seconds(60))
         wxYield();
     waitidle(frame);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     wxUIActionSimulator().Char(WXK_ESCAPE);
     waitidle(frame);
-    return list->GetSelection() == last ? seconds : -1;
+    return list->selectedrow() == last ? seconds : -1;
 }
 
 // Ticks every 20 ms while it runs and keeps the largest gap between two
@@ -146,18 +147,18 @@ private:
 // Seconds of the longest details pane update; -1 when it shows another variable.
 double paneupdate(MainFrame* frame)
 {
-    const auto count = static_cast<std::size_t>(frame->listBox->GetCount());
+    const auto count = static_cast<std::size_t>(frame->listBox->rowcount());
     if (count == 0 || !frame->detailsPane->IsShown())
         return -1;
     double longest = 0;
     for (std::size_t k = 0; k < 100; ++k) {
         const auto row = static_cast<int>(k == 0 ? count - 1 : (k * 7919) % count);
         const Clock::time_point start = Clock::now();
-        frame->listBox->SetSelection(row);
+        frame->listBox->selectrow(row);
         frame->Update();
         wxYield();
         longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
-        if (frame->detailsPane->name()->GetValue() != frame->listBox->GetString(static_cast<unsigned>(row)))
+        if (frame->detailsPane->name()->GetValue() != frame->listBox->rowname(static_cast<unsigned>(row)))
             return -1;
     }
     return longest;
@@ -167,16 +168,16 @@ double paneupdate(MainFrame* frame)
 // last name, passing over every other one; -1 when it does not get there.
 double findstep(MainFrame* frame)
 {
-    const int last = static_cast<int>(frame->listBox->GetCount()) - 1;
-    const wxString name = frame->listBox->GetString(static_cast<unsigned>(last));
-    frame->listBox->SetSelection(0);
+    const int last = static_cast<int>(frame->listBox->rowcount()) - 1;
+    const wxString name = frame->listBox->rowname(static_cast<unsigned>(last));
+    frame->listBox->selectrow(0);
     frame->findBar->open();
     frame->findBar->field()->ChangeValue(name);
     const Clock::time_point start = Clock::now();
     frame->findBar->step(Direction::forward);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     frame->findBar->Hide();
-    return frame->listBox->GetSelection() == last ? seconds : -1;
+    return frame->listBox->selectedrow() == last ? seconds : -1;
 }
 
 // Runs the event loop until the list shows what the find bar asks.
@@ -197,7 +198,7 @@ struct Filtering {
 Filtering filtering(MainFrame* frame, GapWatch& gaps)
 {
     // The last name's beginning, a character more each time.
-    const wxString name = frame->listBox->GetString(frame->listBox->GetCount() - 1);
+    const wxString name = frame->listBox->rowname(frame->listBox->rowcount() - 1);
     std::vector<wxString> typed;
     for (std::size_t length = 1; length <= std::min<std::size_t>(name.length(), 10); ++length)
         typed.push_back(name.Left(length));
@@ -214,7 +215,7 @@ Filtering filtering(MainFrame* frame, GapWatch& gaps)
         waitmatches(frame);
         longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    const wxString last = frame->listBox->GetCount() ? frame->listBox->GetString(0) : wxString();
+    const wxString last = frame->listBox->rowcount() ? frame->listBox->rowname(0) : wxString();
     const bool right = last.StartsWith(typed.back());
     bar.field()->ChangeValue("");
     click(bar.onlymatches(), false);
@@ -239,7 +240,7 @@ Filtering filtering(MainFrame* frame, GapWatch& gaps)
     waitmatches(frame);
     result.unfilter = std::chrono::duration<double>(Clock::now() - start).count();
     bar.close();
-    if (frame->listBox->GetCount() != quorlscript::stack()->names.size())
+    if (frame->listBox->rowcount() != quorlscript::stack()->names.size())
         result.unfilter = -1;
     return result;
 }
@@ -348,7 +349,7 @@ int main(int argc, char** argv)
             // Later opens reuse the memory the first one left to the allocator.
             if (r == 0)
                 growth.push_back(double(peakmemorykb() - before) / 1024.0);
-            if (frame->listBox->GetCount() != quorlscript::stack()->names.size() || hook.unexpected) {
+            if (frame->listBox->rowcount() != quorlscript::stack()->names.size() || hook.unexpected) {
                 std::fprintf(stderr, "the list does not show the store\n");
                 return 1;
             }

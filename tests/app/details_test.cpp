@@ -44,7 +44,7 @@ TEST_F(Window, DetailsPaneFollowsTheSelection)
     EXPECT_TRUE(pane->nothing()->IsShown());
     EXPECT_EQ(pane->nothing()->GetLabel(), "No variable is selected.");
 
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     EXPECT_FALSE(pane->nothing()->IsShown());
     EXPECT_EQ(pane->name()->GetValue(), "port");
     EXPECT_EQ(pane->type()->GetValue(), "INTEGER (1)");
@@ -54,18 +54,18 @@ TEST_F(Window, DetailsPaneFollowsTheSelection)
     EXPECT_EQ(pane->origin()->GetToolTipText(), path + ", line 1");
     EXPECT_FALSE(pane->reference()->IsShown());
 
-    frame->listBox->SetSelection(1);
+    frame->listBox->selectrow(1);
     EXPECT_EQ(pane->value().text(),
               wxString(2000, 'x') + wxString::FromUTF8("\xe2\x80\xa6") + " (5000 characters in all)");
     EXPECT_EQ(pane->origin()->GetLabel(), "pane.qrl, line 3");
 
-    frame->listBox->SetSelection(2);
+    frame->listBox->selectrow(2);
     EXPECT_EQ(pane->value().text(), "8080");
     ASSERT_TRUE(pane->reference()->IsShown());
     EXPECT_EQ(pane->reference()->GetLabel(), "from $port");
     wxHyperlinkEvent click(pane->reference(), pane->reference()->GetId(), "");
     pane->reference()->ProcessWindowEvent(click);
-    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(frame->listBox->selectedrow(), 0);
     EXPECT_EQ(pane->name()->GetValue(), "port");
 
     command(ID_CLOSE);
@@ -126,7 +126,7 @@ TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
         std::ofstream(path) << "\n\n   integer@a =\n 1;\n";
         std::filesystem::remove(record + ".done");
         open(wxString::FromUTF8(path));
-        frame->listBox->SetSelection(0);
+        frame->listBox->selectrow(0);
         EXPECT_TRUE(enabled(frame, ID_OPENINEDITOR));
         command(ID_OPENINEDITOR);
         EXPECT_EQ(recorded(record), (std::vector<std::string>{"--go=line 3", path})) << name;
@@ -145,7 +145,7 @@ TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
     std::ofstream(gone.utf8_string()) << "integer@a = 1;\n";
     open(gone);
     std::filesystem::remove(gone.utf8_string());
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     command(ID_OPENINEDITOR);
     EXPECT_EQ(status(), gone + " no longer exists: it cannot be opened in an editor");
 
@@ -183,7 +183,7 @@ TEST_F(Window, AFileNamedWithBytesThatAreNotTextOpensAndShowsThem)
                           << record << ".done'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(wxString::FromUTF8(script) + " +{line} {file}"));
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     command(ID_OPENINEDITOR);
     EXPECT_EQ(recorded(record), (std::vector<std::string>{"+2", bytes}));
     EXPECT_EQ(statusafter(frame, "Opening "), shown + " opened in the editor at line 2");
@@ -201,7 +201,7 @@ TEST_F(Window, DefinedInKeepsTheLineAndTheFileNameInSight)
     const std::string path = folder + "/settings-of-the-server.qrl";
     std::ofstream(path) << "\n\ninteger@port = 8080;\n";
     open(wxString::FromUTF8(path));
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     const wxStaticText* origin = frame->detailsPane->origin();
     const wxStaticText* where = frame->detailsPane->folder();
     for (const wxSize size : {wxSize(500, 500), wxSize(1200, 600)}) {
@@ -239,7 +239,7 @@ TEST_F(Window, OpenInEditorStartsARealEditor)
     const wxString path = hostile().write("real editor.qrl", "\n\ninteger@a = 1;\n");
     wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText("mousepad --line={line} {file}"));
     open(path);
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     command(ID_OPENINEDITOR);
     bool seen = false;
     for (int i = 0; i < 1000 && !seen; ++i) {

@@ -36,8 +36,8 @@ protected:
 
     wxString selectedname() const
     {
-        const int row = frame->listBox->GetSelection();
-        return row == wxNOT_FOUND ? wxString() : frame->listBox->GetString(static_cast<unsigned>(row));
+        const long row = frame->listBox->selectedrow();
+        return row == wxNOT_FOUND ? wxString() : frame->listBox->rowname(static_cast<unsigned>(row));
     }
 
     wxString copiedname()
@@ -75,13 +75,13 @@ TEST_F(Filter, ShowsOnlyTheMatchesAndActsOnTheSelectedRowsVariable)
     const Names all{"port", "host", "backup", "Hostname", "portable", "motd"};
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.values ? " values too" : "") + (c.matchcase ? " match case" : ""));
-        frame->listBox->SetStringSelection(c.selectedbefore);
+        selectnamed(frame, c.selectedbefore);
         showonly(c.text, c.values, c.matchcase);
         EXPECT_EQ(listed(), c.shown);
         EXPECT_EQ(selectedname(), c.selectedafter);
         EXPECT_TRUE(status().StartsWith(wxString::Format("%zu of 6 shown", c.shown.size()))) << status();
         if (!c.shown.empty()) {
-            frame->listBox->SetSelection(static_cast<int>(c.shown.size()) - 1);
+            frame->listBox->selectrow(static_cast<int>(c.shown.size()) - 1);
             const wxString last = c.shown.back();
             EXPECT_EQ(copiedname(), last);
             EXPECT_TRUE(details(static_cast<int>(c.shown.size()) - 1).message.StartsWith("Name: " + last))
@@ -90,7 +90,7 @@ TEST_F(Filter, ShowsOnlyTheMatchesAndActsOnTheSelectedRowsVariable)
             command(ID_FINDNEXT);
             EXPECT_EQ(selectedname(), c.shown.front()) << "Find Next goes through the shown rows";
         }
-        frame->listBox->SetStringSelection(c.shown.empty() ? "port" : c.shown.back());
+        selectnamed(frame, c.shown.empty() ? "port" : c.shown.back());
         const wxString kept = selectedname();
         click(bar().onlymatches(), false);
         settle();
@@ -100,7 +100,7 @@ TEST_F(Filter, ShowsOnlyTheMatchesAndActsOnTheSelectedRowsVariable)
     }
 
     // The pane's link to a name the filter hides says why nothing is selected.
-    frame->listBox->SetStringSelection("backup");
+    selectnamed(frame, "backup");
     showonly("backup");
     ASSERT_EQ(selectedname(), "backup");
     DetailsPane* pane = frame->detailsPane;
@@ -122,7 +122,7 @@ TEST_F(Filter, HoldsAcrossReloadOpenAndClose)
     open(path);
     showonly("port");
     EXPECT_EQ(listed(), (Names{"port", "portal"}));
-    frame->listBox->SetStringSelection("portal");
+    selectnamed(frame, "portal");
 
     hostile().write("filtered.qrl", "integer@port = 8081;\nstring@host = \"b\";\ninteger@portal = 1;\n"
                                     "integer@export = 5;\n");
@@ -154,7 +154,7 @@ TEST_F(Filter, HoldsAcrossReloadOpenAndClose)
         wxYield();
         wxMilliSleep(10);
     }
-    EXPECT_EQ(frame->listBox->GetSelection(), 2);
+    EXPECT_EQ(frame->listBox->selectedrow(), 2);
     EXPECT_EQ(pressenter().message, "Name: cost\nValue: 3\nType: INTEGER");
     command(wxID_COPY);
     EXPECT_EQ(clipboardtext(), "3");

@@ -6,9 +6,9 @@
 
 namespace {
 
-// Text typed in the find field while the names of an open are listed is
-// looked for once the list is back.
-TEST_F(Window, FindTextTypedWhileNamesAreListedSelectsItsMatchAfter)
+// Text typed in the find field while a file opens is looked for once the
+// list is back.
+TEST_F(Window, FindTextTypedWhileAFileOpensSelectsItsMatchAfter)
 {
     const wxString big = bigscript(300'000);
     frame->findBar->open();
@@ -18,7 +18,7 @@ TEST_F(Window, FindTextTypedWhileNamesAreListedSelectsItsMatchAfter)
     duringopen([&] { EXPECT_TRUE(frame->openfile(big)); },
                [&] {
                    wxGenericProgressDialog* dialog = progressdialog();
-                   if (typed || !dialog || !dialog->GetMessage().Contains("Listing"))
+                   if (typed || !dialog || !dialog->GetMessage().Contains("Evaluating"))
                        return false;
                    typed = true;
                    frame->findBar->field()->SetFocus();
@@ -26,8 +26,8 @@ TEST_F(Window, FindTextTypedWhileNamesAreListedSelectsItsMatchAfter)
                    return true;
                });
     if (!typed)
-        GTEST_SKIP() << "the names were listed before the test could type";
-    EXPECT_EQ(frame->listBox->GetStringSelection(), "v299998");
+        GTEST_SKIP() << "the file was open before the test could type";
+    EXPECT_EQ(selectedname(frame), "v299998");
 }
 
 // Edit > Find: Ctrl+F opens the bar even with the list focused (GTK's own
@@ -50,19 +50,19 @@ TEST_F(Window, FindStepsThroughNamesAndValuesAndWraps)
     FindBar& bar = *frame->findBar;
 
     bar.field()->SetValue("alpha");
-    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(frame->listBox->selectedrow(), 0);
     command(ID_FINDNEXT);
-    EXPECT_EQ(frame->listBox->GetSelection(), 3);
+    EXPECT_EQ(frame->listBox->selectedrow(), 3);
     EXPECT_EQ(bar.note(), "");
     command(ID_FINDNEXT);
-    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(frame->listBox->selectedrow(), 0);
     EXPECT_EQ(bar.note(), "Wrapped to the top");
     command(ID_FINDPREVIOUS);
-    EXPECT_EQ(frame->listBox->GetSelection(), 3);
+    EXPECT_EQ(frame->listBox->selectedrow(), 3);
     EXPECT_EQ(bar.note(), "Wrapped to the bottom");
 
     bar.field()->SetValue("beta");
-    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    EXPECT_EQ(frame->listBox->selectedrow(), 1);
     bar.matchcase()->SetValue(true);
     bar.field()->SetValue("beta");
     EXPECT_EQ(bar.note(), "No match");
@@ -72,18 +72,18 @@ TEST_F(Window, FindStepsThroughNamesAndValuesAndWraps)
     EXPECT_EQ(bar.note(), "No match");
     bar.values()->SetValue(true);
     bar.step(Direction::forward);
-    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    EXPECT_EQ(frame->listBox->selectedrow(), 1);
 
     bar.field()->SetValue("a");
     bar.field()->SetFocus();
     wxYield();
-    const int before = frame->listBox->GetSelection();
+    const long before = frame->listBox->selectedrow();
     wxUIActionSimulator().Char(WXK_RETURN);
-    for (int i = 0; i < 100 && frame->listBox->GetSelection() == before; ++i) {
+    for (int i = 0; i < 100 && frame->listBox->selectedrow() == before; ++i) {
         wxYield();
         wxMilliSleep(10);
     }
-    EXPECT_NE(frame->listBox->GetSelection(), before);
+    EXPECT_NE(frame->listBox->selectedrow(), before);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(StartUp, OnInitShowsTheEmptyMainWindow)
     ASSERT_TRUE(startupframe);
     EXPECT_TRUE(startupframe->IsShown());
     EXPECT_EQ(startupframe->GetTitle(), "quorlview");
-    EXPECT_EQ(startupframe->listBox->GetCount(), 0u);
+    EXPECT_EQ(startupframe->listBox->rowcount(), 0u);
     EXPECT_EQ(startupframe->GetStatusBar()->GetStatusText(0), "No file");
     EXPECT_TRUE(quorlscript::stack()->names.empty());
     startupframe->Destroy();
@@ -41,7 +41,7 @@ TEST_F(Window, BuildsTheMenusAndTheListAsSpecified)
     EXPECT_EQ(frame->GetMinSize(), wxSize(500, 500));
     EXPECT_EQ(frame->listBox->GetId(), ID_LISTBOX);
     EXPECT_EQ(frame->listBox->GetName(), "listBox");
-    EXPECT_FALSE(frame->listBox->HasFlag(wxLB_SORT));
+    EXPECT_EQ(frame->listBox->sortkey(), SortKey::fileorder);
     EXPECT_EQ(frame->GetStatusBar()->GetId(), 0);
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
     EXPECT_EQ(status(), "No file");
@@ -168,11 +168,11 @@ TEST_F(Window, AnswersTheDesktopsKeys)
     frame->listBox->SetFocus();
     wxYield();
     wxUIActionSimulator().Char('w', wxMOD_CONTROL);
-    for (int i = 0; i < 100 && frame->listBox->GetCount() > 0; ++i) {
+    for (int i = 0; i < 100 && frame->listBox->rowcount() > 0; ++i) {
         wxYield();
         wxMilliSleep(10);
     }
-    EXPECT_EQ(frame->listBox->GetCount(), 0u);
+    EXPECT_EQ(frame->listBox->rowcount(), 0u);
 
     wxTEST_DIALOG(
         {
@@ -213,13 +213,13 @@ TEST_F(Window, DataBoxShowsNameValueAndTypeOfEachType)
         "Name: f\nValue: 2.50\nType: FLOAT",
         "Name: cut\nValue: caf\xef\xbf\xbd\nType: STRING",
     };
-    ASSERT_EQ(frame->listBox->GetCount(), expected.size());
+    ASSERT_EQ(frame->listBox->rowcount(), expected.size());
     for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
         const Box box = details(i);
         EXPECT_EQ(box.message, wxString::FromUTF8(expected[i]));
         EXPECT_EQ(box.caption, "Data");
         EXPECT_EQ(box.style, wxOK | wxICON_INFORMATION);
-        EXPECT_EQ(frame->listBox->GetSelection(), i);
+        EXPECT_EQ(frame->listBox->selectedrow(), i);
     }
     EXPECT_EQ(status(), fixture("types.qrl"));
 }
@@ -227,7 +227,7 @@ TEST_F(Window, DataBoxShowsNameValueAndTypeOfEachType)
 TEST_F(Window, DoubleClickWithoutSelectionShowsNothing)
 {
     open(fixture("first.qrl"));
-    frame->listBox->SetSelection(wxNOT_FOUND);
+    frame->listBox->selectrow(wxNOT_FOUND);
     FailFastHook nodialog(__FILE__, __LINE__, "");
     doubleclick();
 }
@@ -235,7 +235,7 @@ TEST_F(Window, DoubleClickWithoutSelectionShowsNothing)
 TEST_F(Window, EnterOnASelectedNameShowsItsDetails)
 {
     open(fixture("first.qrl"));
-    frame->listBox->SetSelection(1);
+    frame->listBox->selectrow(1);
     frame->Raise();
     frame->listBox->SetFocus();
     wxYield();
@@ -253,7 +253,7 @@ TEST_F(Window, TypingSelectsTheFirstNameThatBeginsWithIt)
     wxYield();
     const auto type = [this](const char* text, const char* expected) {
         wxUIActionSimulator().Text(text);
-        for (int i = 0; i < 100 && frame->listBox->GetStringSelection() != expected; ++i) {
+        for (int i = 0; i < 100 && selectedname(frame) != expected; ++i) {
             wxYield();
             wxMilliSleep(10);
         }
@@ -264,7 +264,7 @@ TEST_F(Window, TypingSelectsTheFirstNameThatBeginsWithIt)
     };
     for (const Case& c : {Case{"cos", "cost"}, Case{"Cou", "Counter"}, Case{"cou", "count"}, Case{"tot", "Total"}}) {
         type(c.typed, c.selected);
-        EXPECT_EQ(frame->listBox->GetStringSelection(), c.selected) << c.typed;
+        EXPECT_EQ(selectedname(frame), c.selected) << c.typed;
         wxUIActionSimulator().Char(WXK_ESCAPE);  // closes the search field: the next text starts anew
         wxYield();
     }
@@ -316,7 +316,7 @@ TEST_F(Window, ExitClosesTheWindow)
 TEST_F(Window, SavesAScreenshotWithAFileOpen)
 {
     open(fixture("types.qrl"));
-    frame->listBox->SetSelection(2);
+    frame->listBox->selectrow(2);
     frame->Raise();
     for (int i = 0; i < 20; ++i) {
         wxYield();

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <tuple>
 #include <unistd.h>
@@ -183,7 +184,7 @@ TEST_F(Window, HostileFilesOpenOrAreRefusedAndTheWindowGoesOn)
         EXPECT_EQ(store.names[0], "a") << file;
         EXPECT_EQ(store.names[1], "b") << file;
         // The list shows the store, or what it showed before a failed Open.
-        ASSERT_LE(frame->listBox->GetCount(), store.names.size()) << file;
+        ASSERT_LE(frame->listBox->rowcount(), store.names.size()) << file;
         EXPECT_EQ(listed()[0], "a") << file;
 
         Box types;
@@ -195,7 +196,7 @@ TEST_F(Window, HostileFilesOpenOrAreRefusedAndTheWindowGoesOn)
 TEST_F(Window, ChainOfReferencesCarriesTheFirstValue)
 {
     open(hostile().chain);
-    ASSERT_EQ(frame->listBox->GetCount(), 100000u);
+    ASSERT_EQ(frame->listBox->rowcount(), 100000u);
     EXPECT_EQ(details(99999).message, "Name: v99999\nValue: 1\nType: INTEGER");
 }
 
@@ -246,9 +247,9 @@ TEST_P(FilesAtOnce, ABigFileOpensInItsTurn)
     const wxString big = bigscript(300'000);
     frame->progressdelayms = 0;
     openatonce(files({big, fixture("first.qrl")}));
-    ASSERT_EQ(frame->listBox->GetCount(), 300'002u);
-    EXPECT_EQ(frame->listBox->GetString(0), "v0");
-    EXPECT_EQ(frame->listBox->GetString(300'001), "b");
+    ASSERT_EQ(frame->listBox->rowcount(), 300'002u);
+    EXPECT_EQ(frame->listBox->rowname(0), "v0");
+    EXPECT_EQ(frame->listBox->rowname(300'001), "b");
     EXPECT_EQ(status(), fixture("first.qrl"));
 }
 
@@ -297,8 +298,8 @@ TEST_F(Window, LongOpenKeepsAnsweringAndShowsProgress)
                                  });
     EXPECT_GE(ticks, 3);
     EXPECT_TRUE(shown.StartsWith(big + "\n")) << shown;
-    EXPECT_EQ(frame->listBox->GetCount(), 300'000u);
-    EXPECT_EQ(frame->listBox->GetString(299'999), "v299999");
+    EXPECT_EQ(frame->listBox->rowcount(), 300'000u);
+    EXPECT_EQ(frame->listBox->rowname(299'999), "v299999");
     EXPECT_EQ(status(), big);
     wxYield();
     EXPECT_FALSE(progressdialog());
@@ -367,9 +368,9 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
 {
     const wxString watched = hostile().write("waits.qrl", "integer@a = 1;\ninteger@b = 2;\n");
     openwatched(watched);
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     frame->findBar->open();
-    const wxString big = bigscript(300'000);
+    const wxString big = bigscript(2'000'000);
     // Some tries come before the progress dialog shows, some while it is up.
     frame->progressdelayms = 100;
 
@@ -383,19 +384,21 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
             return false;
         trying = true;
         ++tries;
+        if (tries == 1)
+            hostile().write("waits.qrl", "integer@a = 1;\ninteger@b = 3;\ninteger@c = 4;\n");
         frame->findBar->field()->SetValue(tries % 2 ? "v12345" : "v123456");
         wxCommandEvent click(wxEVT_BUTTON, next->GetId());
         click.SetEventObject(next);
         next->ProcessWindowEvent(click);
         for (const int id : {int(ID_FINDNEXT), int(ID_FINDPREVIOUS), int(wxID_COPY), int(ID_COPYNAME), int(ID_SHOW),
-                             int(ID_OPEN), int(ID_CLOSE), int(ID_RELOAD), int(wxID_FILE1), int(ID_DATATYPES)})
+                             int(ID_OPEN), int(ID_CLOSE), int(ID_RELOAD), int(wxID_FILE1), int(ID_DATATYPES),
+                             int(ID_SORTNAME), int(ID_SORTDESCENDING), int(ID_COLUMNORIGIN)})
             command(id);
         // A command as an accelerator sends it: from its menu, the menu its event's object.
         wxMenu* owner = nullptr;
         frame->GetMenuBar()->FindItem(ID_FINDNEXT, &owner);
         owner->SendEvent(ID_FINDNEXT);
-        wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, frame->listBox->GetId(), wxDefaultPosition);
-        menu.SetEventObject(frame->listBox);
+        wxDataViewEvent menu(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, frame->listBox, frame->listBox->GetSelection());
         frame->listBox->ProcessWindowEvent(menu);
         doubleclick();
         EXPECT_FALSE(drop->OnDropFiles(10, 10, files({fixture("second.qrl")})));
@@ -407,8 +410,6 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
             keys.Char('r', wxMOD_CONTROL);
             keys.Char(WXK_F3);
         }
-        if (tries == 3)
-            hostile().write("waits.qrl", "integer@a = 1;\ninteger@b = 3;\ninteger@c = 4;\n");
         trying = false;
         return false;
     };
@@ -417,17 +418,17 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
         duringopen([&] { EXPECT_TRUE(frame->openfile(big)); }, tryeverywayin);
     }
 
-    EXPECT_GE(tries, 3);
-    ASSERT_EQ(frame->listBox->GetCount(), 300'002u);
-    EXPECT_EQ(frame->listBox->GetString(300'001), "v299999");
+    EXPECT_GE(tries, 2);
+    ASSERT_EQ(frame->listBox->rowcount(), 2'000'002u);
+    EXPECT_EQ(frame->listBox->rowname(2'000'001), "v1999999");
     EXPECT_EQ(status(), big);
-    EXPECT_EQ(frame->listBox->GetStringSelection(), frame->findBar->field()->GetValue());
+    EXPECT_EQ(selectedname(frame), frame->findBar->field()->GetValue());
     // The change waited for the open, and reloads now.
     bool reloaded = false;
     for (int i = 0; i < 1000 && !reloaded; ++i) {
         wxYield();
         wxMilliSleep(10);
-        reloaded = frame->listBox->GetCount() > 2 && frame->listBox->GetString(2) == "c";
+        reloaded = frame->listBox->rowcount() > 2 && frame->listBox->rowname(2) == "c";
     }
     EXPECT_TRUE(reloaded);
     EXPECT_EQ(details(1).message, "Name: b\nValue: 3\nType: INTEGER");
@@ -523,6 +524,9 @@ TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
 
     Box box;
     {
+        // What earlier tests freed goes back to the system first: otherwise
+        // the open could live on it, within the limit.
+        malloc_trim(0);
         const AddressSpaceLimit limit(mappedbytes() + (64 << 20));
         wxTEST_DIALOG(frame->openfile(big), ExpectBox(box));
     }

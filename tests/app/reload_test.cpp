@@ -18,13 +18,13 @@ TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
     open(path);
     open(fixture("second.qrl"));
     EXPECT_EQ(listed(), (Names{"a", "b", "c"}));
-    frame->listBox->SetSelection(1);
+    frame->listBox->selectrow(1);
     hostile().write("reload.qrl", "integer@x = 9;\ninteger@b = 5;\n");
 
     command(ID_RELOAD);
     EXPECT_EQ(listed(), (Names{"x", "b", "c", "a"}));
     EXPECT_EQ(status(), fixture("second.qrl") + " (reloaded: 1 changed, 1 added, 0 removed)");
-    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    EXPECT_EQ(frame->listBox->selectedrow(), 1);
     EXPECT_EQ(details(1).message, "Name: b\nValue: 5\nType: INTEGER");
 
     frame->listBox->SetFocus();
@@ -83,13 +83,13 @@ TEST_F(Window, ReloadMarksWhatChanged)
     const wxString path = hostile().write("changes.qrl", "integer@port = 8080;\nstring@host = \"a\";\n"
                                                          "integer@gone = 1;\nbyte@same = 3;\n");
     open(path);
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     hostile().write("changes.qrl", "integer@port = 8081;\nstring@host = \"a\";\nbyte@same = 3;\n"
                                    "integer@fresh = 2;\n");
     command(ID_RELOAD);
     EXPECT_EQ(listed(), (Names{"port", "host", "same", "fresh"}));
     EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
-    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(frame->listBox->selectedrow(), 0);
     EXPECT_EQ(frame->detailsPane->change().text(), "Changed by the last reload: was 8080, INTEGER");
 
     const std::vector<std::pair<int, int>> steps{{ID_NEXTCHANGE, 3}, {ID_NEXTCHANGE, 0}, {ID_PREVIOUSCHANGE, 3}};
@@ -97,7 +97,7 @@ TEST_F(Window, ReloadMarksWhatChanged)
     Names notes;
     for (const auto& [id, row] : steps) {
         command(id);
-        rows.push_back(frame->listBox->GetSelection());
+        rows.push_back(static_cast<int>(frame->listBox->selectedrow()));
         notes.push_back(status().utf8_string());
     }
     EXPECT_EQ(rows, (std::vector<int>{3, 0, 3}));
@@ -105,13 +105,13 @@ TEST_F(Window, ReloadMarksWhatChanged)
     EXPECT_EQ(notes[2], "Wrapped to the bottom");
     // The note passes with the next command: what the status line said comes back.
     command(ID_PREVIOUSCHANGE);
-    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(frame->listBox->selectedrow(), 0);
     EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
     command(ID_NEXTCHANGE);
-    EXPECT_EQ(frame->listBox->GetSelection(), 3);
+    EXPECT_EQ(frame->listBox->selectedrow(), 3);
     EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
     EXPECT_EQ(frame->detailsPane->change().text(), "New since the last load");
-    frame->listBox->SetSelection(1);
+    frame->listBox->selectrow(1);
     wxYield();
     EXPECT_FALSE(frame->detailsPane->change().window()->IsShownOnScreen());
 
@@ -121,7 +121,7 @@ TEST_F(Window, ReloadMarksWhatChanged)
     EXPECT_EQ(changes, (Names{"port|changed|8080, INTEGER|8081, INTEGER", "fresh|added||2, INTEGER",
                               "gone|removed|1, INTEGER|"}));
     EXPECT_TRUE(picked);
-    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(frame->listBox->selectedrow(), 0);
     changes.clear();
     wxTEST_DIALOG(command(ID_CHANGES), ExpectChanges(changes, "gone", picked));
     EXPECT_FALSE(picked) << "a removed name cannot be chosen";
@@ -148,17 +148,17 @@ TEST_F(Window, ReloadWhenFilesChangeFollowsWritesAndRenames)
         toggle(frame, ID_RELOADONCHANGE);
     toggle(frame, ID_RELOADONCHANGE);
     open(path);
-    frame->listBox->SetSelection(1);
+    frame->listBox->selectrow(1);
 
     hostile().write("watched.qrl", "integer@x = 1;\ninteger@b = 3;\n");
     EXPECT_TRUE(waitforlist(frame, {"x", "b"}));
-    EXPECT_EQ(frame->listBox->GetSelection(), 1);
+    EXPECT_EQ(frame->listBox->selectedrow(), 1);
     EXPECT_EQ(status(), path + " (reloaded: 1 changed, 1 added, 1 removed)");
 
     hostile().write("watched.qrl.new", "integer@b = 4;\ninteger@y = 2;\n");
     ASSERT_TRUE(wxRenameFile(path + ".new", path));
     EXPECT_TRUE(waitforlist(frame, {"b", "y"}));
-    EXPECT_EQ(frame->listBox->GetSelection(), 0);
+    EXPECT_EQ(frame->listBox->selectedrow(), 0);
     EXPECT_EQ(details(0).message, "Name: b\nValue: 4\nType: INTEGER");
 
     for (int i = 0; i < 5; ++i) {
@@ -210,7 +210,7 @@ TEST_F(Window, ReloadWaitsForABoxToClose)
 {
     const wxString path = hostile().write("underbox.qrl", "integer@a = 1;\n");
     openwatched(path);
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     Box data;
     Names whilebox;
     const auto meanwhile = [&] {
@@ -224,8 +224,8 @@ TEST_F(Window, ReloadWaitsForABoxToClose)
             wxYield();
             wxMilliSleep(20);
         }
-        for (unsigned row = 0; row < frame->listBox->GetCount(); ++row)
-            whilebox.push_back(frame->listBox->GetString(row));
+        for (unsigned row = 0; row < frame->listBox->rowcount(); ++row)
+            whilebox.push_back(frame->listBox->rowname(row));
     };
     wxTEST_DIALOG(doubleclick(), ExpectBoxWhile(data, meanwhile));
     EXPECT_EQ(data.message, "Name: a\nValue: 1\nType: INTEGER");

@@ -81,7 +81,7 @@ TEST(RowOrder, SortsByEachColumnEitherWayWithTiesInFileOrder)
         {SortKey::value, true, {1, 4, 6, 3, 9, 0, 8, 5, 7, 2}},
     };
     for (const OrderCase& c : cases)
-        EXPECT_EQ(sortedentries(s, c.key, c.descending), c.expected)
+        EXPECT_EQ(sortedentries(s, s.names.size(), c.key, c.descending), c.expected)
             << static_cast<int>(c.key) << (c.descending ? " descending" : "");
 }
 

@@ -184,11 +184,11 @@ TEST_F(Screenshots, FirstStart)
 TEST_F(Screenshots, ASelectedValue)
 {
     open(script(first()));
-    frame->listBox->SetSelection(1);
+    frame->listBox->selectrow(1);
     frame->showselected();
     checklayout("a selected value");
     shoot("selected-value");
-    frame->listBox->SetSelection(2);
+    frame->listBox->selectrow(2);
     frame->showselected();
     checklayout("a value from a reference");
 }
@@ -218,7 +218,7 @@ TEST_F(Screenshots, AReloadsChanges)
            "boolean@portable = false;\n"
            "integer@fresh = 2;\n");
     command(ID_RELOAD);
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     frame->showselected();
     checklayout("a reload's changes");
     shoot("reload-changes");
@@ -268,7 +268,7 @@ TEST_F(Screenshots, AnErrorBoxAndTheDataBoxOfALongValue)
     settle();
 
     open(script("string@long = " + std::string(2000, 'w') + ";\n"));
-    frame->listBox->SetSelection(static_cast<int>(frame->listBox->GetCount()) - 1);
+    frame->listBox->selectrow(static_cast<int>(frame->listBox->rowcount()) - 1);
     boxinscreen("data-box");
     doubleclick();
 }

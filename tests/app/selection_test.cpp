@@ -14,23 +14,23 @@ TEST_F(Window, CopyPutsTheValueOrTheNameOnTheClipboardWhole)
     open(fixture("types.qrl"));
     EXPECT_FALSE(enabled(frame, wxID_COPY));
     EXPECT_FALSE(enabled(frame, ID_COPYNAME));
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     EXPECT_TRUE(enabled(frame, wxID_COPY));
     command(wxID_COPY);
     const wxString value = details(0).message.AfterFirst('\n').BeforeFirst('\n').Mid(strlen("Value: "));
     EXPECT_EQ(clipboardtext(), value);
     command(ID_COPYNAME);
-    EXPECT_EQ(clipboardtext(), frame->listBox->GetString(0));
+    EXPECT_EQ(clipboardtext(), frame->listBox->rowname(0));
 
     open(readingfixture("non-ascii.qrl"));
-    const int last = static_cast<int>(frame->listBox->GetCount()) - 1;
-    frame->listBox->SetSelection(last);
+    const int last = static_cast<int>(frame->listBox->rowcount()) - 1;
+    frame->listBox->selectrow(last);
     command(wxID_COPY);
     EXPECT_EQ(clipboardtext(), details(last).message.AfterFirst('\n').BeforeFirst('\n').Mid(strlen("Value: ")));
 
     command(ID_CLOSE);
     open(hostile().huge);
-    frame->listBox->SetSelection(0);
+    frame->listBox->selectrow(0);
     command(wxID_COPY);
     EXPECT_EQ(clipboardtext(), wxString(1 << 20, 'v'));
     command(ID_COPYNAME);
@@ -52,7 +52,7 @@ TEST_F(Window, ContextMenuOffersShowAndCopy)
     EXPECT_EQ(menu->FindItemByPosition(3)->GetId(), ID_OPENINEDITOR);
 
     open(fixture("first.qrl"));
-    frame->listBox->SetSelection(1);
+    frame->listBox->selectrow(1);
     Box box;
     wxTEST_DIALOG(command(ID_SHOW), ExpectBox(box));
     EXPECT_EQ(box.message, "Name: b\nValue: x\nType: STRING");

@@ -141,7 +141,7 @@ TEST_P(SettingsFile, NeverStopsTheViewerAndIsNeverLost)
 
     // The window works; a save that fails is told at the first, once.
     openthrough(window, fixture("first.qrl"));
-    EXPECT_EQ(window->listBox->GetCount(), 2u);
+    EXPECT_EQ(window->listBox->rowcount(), 2u);
     if (c.told && !toldatstart)
         EXPECT_TRUE(status().StartsWith(fixture("first.qrl") + ". " + c.told)) << status();
     else

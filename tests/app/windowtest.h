@@ -9,6 +9,7 @@
 #include "detailspane.h"
 #include "quorlscript.h"
 #include "quorlview.h"
+#include "variablelist.h"
 
 #include <gtest/gtest.h>
 
@@ -165,10 +166,10 @@ protected:
         frame->ProcessWindowEvent(event);
     }
 
+    // A double-click on the selected row, as the data view reports it.
     void doubleclick()
     {
-        wxCommandEvent event(wxEVT_LISTBOX_DCLICK, ID_LISTBOX);
-        event.SetEventObject(frame->listBox);
+        wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, frame->listBox, frame->listBox->GetSelection());
         frame->listBox->ProcessWindowEvent(event);
     }
 
@@ -191,17 +192,18 @@ protected:
 
     Box details(int position)
     {
-        frame->listBox->SetSelection(position);
+        frame->listBox->selectrow(position);
         Box box;
         wxTEST_DIALOG(doubleclick(), ExpectBox(box));
         return box;
     }
 
+    // The rows as their Name column shows them.
     std::vector<wxString> listed() const
     {
         std::vector<wxString> items;
-        for (unsigned i = 0; i < frame->listBox->GetCount(); ++i)
-            items.push_back(frame->listBox->GetString(i));
+        for (std::size_t i = 0; i < frame->listBox->rowcount(); ++i)
+            items.push_back(frame->listBox->rowname(i));
         return items;
     }
 
@@ -324,13 +326,31 @@ inline bool waitforlist(MainFrame* frame, const Names& names, int milliseconds =
 {
     for (int i = 0; i < milliseconds / 10; ++i) {
         Names now;
-        for (unsigned row = 0; row < frame->listBox->GetCount(); ++row)
-            now.push_back(frame->listBox->GetString(row));
+        for (std::size_t row = 0; row < frame->listBox->rowcount(); ++row)
+            now.push_back(frame->listBox->rowname(row));
         if (now == names)
             return true;
         wxYield();
         wxMilliSleep(10);
     }
+    return false;
+}
+
+// The Name column of the selected row, or nothing.
+inline wxString selectedname(MainFrame* frame)
+{
+    const long row = frame->listBox->selectedrow();
+    return row >= 0 ? frame->listBox->rowname(static_cast<std::size_t>(row)) : wxString();
+}
+
+// Selects the first row whose Name column shows name; false when none does.
+inline bool selectnamed(MainFrame* frame, const wxString& name)
+{
+    for (std::size_t row = 0; row < frame->listBox->rowcount(); ++row)
+        if (frame->listBox->rowname(row) == name) {
+            frame->listBox->selectrow(static_cast<long>(row));
+            return true;
+        }
     return false;
 }
 
