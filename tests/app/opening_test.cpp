@@ -12,7 +12,6 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <tuple>
 #include <unistd.h>
@@ -287,7 +286,7 @@ TEST(CommandLine, RelativePathsBecomeAbsolute)
 // the open is; in the end every name is listed and the dialog is gone.
 TEST_F(Window, LongOpenKeepsAnsweringAndShowsProgress)
 {
-    const wxString big = bigscript(300'000);
+    const wxString big = bigscript(2'000'000);
     frame->progressdelayms = 0;
     wxString shown;
     const int ticks = duringopen([&] { EXPECT_TRUE(frame->openfile(big)); },
@@ -298,8 +297,8 @@ TEST_F(Window, LongOpenKeepsAnsweringAndShowsProgress)
                                  });
     EXPECT_GE(ticks, 3);
     EXPECT_TRUE(shown.StartsWith(big + "\n")) << shown;
-    EXPECT_EQ(frame->listBox->rowcount(), 300'000u);
-    EXPECT_EQ(frame->listBox->rowname(299'999), "v299999");
+    EXPECT_EQ(frame->listBox->rowcount(), 2'000'000u);
+    EXPECT_EQ(frame->listBox->rowname(1'999'999), "v1999999");
     EXPECT_EQ(status(), big);
     wxYield();
     EXPECT_FALSE(progressdialog());
@@ -510,11 +509,8 @@ rlim_t mappedbytes()
 // the store keeps what was defined, and the window goes on. (This test
 // program allocates through the C library; the programs through mimalloc,
 // which qrlcheck's test covers.)
-TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
+void runoutofmemory(MainFrame* frame, const std::function<void(const wxString&)>& open)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers end the process when memory runs out, and reserve address space at start";
-#endif
     std::string text;
     for (int i = 0; i < 2'000'000; ++i)
         text += "integer@v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
@@ -524,25 +520,46 @@ TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
 
     Box box;
     {
-        // What earlier tests freed goes back to the system first: otherwise
-        // the open could live on it, within the limit.
-        malloc_trim(0);
         const AddressSpaceLimit limit(mappedbytes() + (64 << 20));
         wxTEST_DIALOG(frame->openfile(big), ExpectBox(box));
     }
     wxRemoveFile(big);
     EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
     EXPECT_TRUE(box.message.StartsWith(big + ":\nThere is not enough memory to open this file.")) << box.message;
-    EXPECT_EQ(listed(), (Names{"a", "b"}));
-    EXPECT_EQ(status(), fixture("first.qrl"));
+    Names names;
+    for (std::size_t row = 0; row < frame->listBox->rowcount(); ++row)
+        names.push_back(frame->listBox->rowname(row));
+    EXPECT_EQ(names, (Names{"a", "b"}));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), fixture("first.qrl"));
     const VariableStack& store = *quorlscript::stack();
     ASSERT_GE(store.names.size(), 2u);
     EXPECT_EQ(store.names[0], "a");
     EXPECT_LT(store.names.size(), 2'000'002u);
 
-    command(ID_CLOSE);
+    wxCommandEvent close(wxEVT_MENU, ID_CLOSE);
+    frame->ProcessWindowEvent(close);
     open(fixture("second.qrl"));
-    EXPECT_EQ(listed(), (Names{"c", "a"}));
+    names.clear();
+    for (std::size_t row = 0; row < frame->listBox->rowcount(); ++row)
+        names.push_back(frame->listBox->rowname(row));
+    EXPECT_EQ(names, (Names{"c", "a"}));
+}
+
+// In a process of its own, started afresh: what earlier tests freed would be
+// there to use, within the limit.
+TEST_F(Window, RunningOutOfMemoryIsReportedAndTheWindowGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers end the process when memory runs out, and reserve address space at start";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            runoutofmemory(frame, [this](const wxString& path) { open(path); });
+            std::fflush(nullptr);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
