@@ -24,13 +24,13 @@ def find(node, roles, depth=0):
     return None
 
 
+# The list's Name column, row by row.
 def listednames(app):
-    table = find(app, (Atspi.Role.TABLE, Atspi.Role.TREE_TABLE, Atspi.Role.LIST))
+    table = find(app, (Atspi.Role.TABLE, Atspi.Role.TREE_TABLE))
     if not table:
         return []
-    cells = (table.get_child_at_index(i) for i in range(table.get_child_count()))
-    return [cell.get_name() for cell in cells
-            if cell.get_role() in (Atspi.Role.TABLE_CELL, Atspi.Role.LIST_ITEM) and cell.get_name()]
+    rows = Atspi.Table.get_n_rows(table)
+    return [Atspi.Table.get_accessible_at(table, row, 0).get_name() for row in range(rows)]
 
 
 deadline = time.time() + float(sys.argv[1])

@@ -66,10 +66,11 @@ while time.time() < deadline:
     apps = (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
     app = next((a for a in apps if a and a.get_name() == "quorlview"), None)
     listed = table(app) if app else None
-    cells = [listed.get_child_at_index(i) for i in range(listed.get_child_count())] if listed else []
-    row = next((i for i, cell in enumerate(cells) if cell.get_name() == wanted), None)
+    names = [Atspi.Table.get_accessible_at(listed, row, 0).get_name()
+             for row in range(Atspi.Table.get_n_rows(listed))] if listed else []
+    row = next((i for i, name in enumerate(names) if name == wanted), None)
     if row is not None:
-        Atspi.Selection.select_child(listed, row)
+        Atspi.Table.add_row_selection(listed, row)
         time.sleep(1)
         print("\n".join(readaloud(app)))
         os.kill(app.get_process_id(), signal.SIGTERM)
