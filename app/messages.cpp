@@ -215,12 +215,6 @@ wxString evaluating(std::size_t done, std::size_t total)
     return wxString::Format(_("Evaluating: %s of %s"), megabytes(done), megabytes(total));
 }
 
-wxString listing(std::size_t listed, std::size_t count)
-{
-    return wxString::Format(wxPLURAL("Listing the names: %s of %s", "Listing the names: %s of %s", pluralcount(count)),
-                            messages::count(listed), messages::count(count));
-}
-
 wxString noselection()
 {
     return _("No variable is selected.");

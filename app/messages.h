@@ -48,7 +48,6 @@ wxString manual();
 wxString openingcaption();
 wxString reading();
 wxString evaluating(std::size_t done, std::size_t total);
-wxString listing(std::size_t listed, std::size_t count);
 
 // The details pane.
 wxString noselection();

@@ -36,30 +36,19 @@ bool OpenProgress::answer(const wxString& what, int permille)
         // window: the window is enabled again, so that closing it stops the
         // open and ends the program. Its commands wait behind the store's gate.
         parent_->Enable();
-        if (!cancellable_)
-            nocancel();
     }
     // The dialog is redrawn a few times a second, enough to read; the
     // window's events are handled at every call.
     if (dialog_ && (!shownonce_ || watch_.Time() - lastshown_ >= redrawms)) {
         const wxString message = path_ + "\n" + what;
         const bool goon = permille < 0 ? dialog_->Pulse(message) : dialog_->Update(permille, message);
-        if (!goon && cancellable_)
+        if (!goon)
             cancelled_ = true;
         shownonce_ = true;
         lastshown_ = watch_.Time();
-    } else if (dialog_ && dialog_->WasCancelled() && cancellable_) {
+    } else if (dialog_ && dialog_->WasCancelled()) {
         cancelled_ = true;
     }
     wxTheApp->Yield(true);
     return !cancelled_;
-}
-
-void OpenProgress::nocancel()
-{
-    cancellable_ = false;
-    if (!dialog_)
-        return;
-    if (wxWindow* cancel = dialog_->FindWindow(wxID_CANCEL))
-        cancel->Disable();
 }

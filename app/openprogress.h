@@ -28,8 +28,6 @@ public:
     // permille of the work, or -1 when that cannot be told. False once the
     // user asked to stop.
     bool answer(const wxString& what, int permille);
-    // From here on the open completes: Cancel is no longer offered.
-    void nocancel();
 
 private:
     wxWindow* parent_;
@@ -38,7 +36,6 @@ private:
     wxStopWatch watch_;
     std::unique_ptr<wxProgressDialog> dialog_;
     bool cancelled_ = false;
-    bool cancellable_ = true;
     bool shownonce_ = false;
     long lastshown_ = 0;
 };

@@ -445,7 +445,7 @@ TEST_P(CloseDuringOpen, EndsTheWindow)
     frame->progressdelayms = withdialog ? 0 : 60'000;
     const auto close = [this, how = std::string(how), withdialog = withdialog] {
         wxGenericProgressDialog* dialog = progressdialog();
-        if (withdialog && (!dialog || !dialog->GetMessage().Contains("Evaluating")))
+        if (withdialog && !dialog)
             return false;
         if (how == "close request")
             sendcloserequest(frame);
