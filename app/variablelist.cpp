@@ -228,7 +228,6 @@ void VariableList::sortby(SortKey key, bool descending)
         return;
     key_ = key;
     descending_ = key != SortKey::fileorder && descending;
-    showsortindicator();
     rebuild(true);
 }
 
@@ -270,6 +269,8 @@ void VariableList::rebuild(bool reorder)
         map_ = RowMap(std::move(shown));
     }
     model_->Reset(static_cast<unsigned>(map_.rows()));
+    // A new model takes the headers' marks away.
+    showsortindicator();
     if (entry)
         selectrow(map_.row(*entry));
 }
