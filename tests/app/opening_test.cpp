@@ -313,7 +313,9 @@ class CancelOpen : public Window, public ::testing::WithParamInterface<const cha
 TEST_P(CancelOpen, DuringEvaluationKeepsWhatWasDefinedAndSaysWhere)
 {
     open(fixture("first.qrl"));
-    const wxString big = bigscript(2'000'000);
+    // Long enough that the evaluation goes on well past the dialog's first
+    // word of it, however fast the machine.
+    const wxString big = bigscript(4'000'000);
     frame->progressdelayms = 0;
     Box box;
     const std::string how = GetParam();
@@ -344,7 +346,7 @@ TEST_P(CancelOpen, DuringEvaluationKeepsWhatWasDefinedAndSaysWhere)
     EXPECT_EQ(status(), fixture("first.qrl"));
     const VariableStack& store = *quorlscript::stack();
     ASSERT_GT(store.names.size(), 2u);
-    ASSERT_LT(store.names.size(), 2'000'002u);
+    ASSERT_LT(store.names.size(), 4'000'002u);
     const std::size_t defined = store.names.size() - 2;
     EXPECT_EQ(store.names.back(), "v" + std::to_string(defined - 1));
     EXPECT_TRUE(box.message.Contains(wxString::Format("on line %zu.", defined))) << box.message;
