@@ -306,6 +306,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     });
     sizer->Add(splitter, 3, wxEXPAND | wxALL, 20);
     listBox->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &MainFrame::OnContextMenu, this);
+    listBox->Bind(wxEVT_CONTEXT_MENU, &MainFrame::OnContextMenuKey, this);
     // A double-click or Enter on a row.
     Connect(wxEVT_DATAVIEW_ITEM_ACTIVATED, wxCommandEventHandler(MainFrame::OnDoubleClick));
     findBar = new FindBar(panel, *listBox);

@@ -177,7 +177,9 @@ private:
     // Files dropped on the window open as the command line's do.
     wxDropTarget* makedroptarget();
     void OnCloseWindow(wxCloseEvent& event);
-    void OnContextMenu(class wxDataViewEvent& event);
+    void OnContextMenu(class wxDataViewEvent& event);  // a right click on a row
+    void OnContextMenuKey(wxContextMenuEvent& event);  // the Menu key, Shift+F10
+    void showcontextmenu(const wxPoint& where);
     void OnUpdateSelectionItem(wxUpdateUIEvent& event);
     // The selected list entry's store entry, or false when none is selected.
     bool selectedentry(std::size_t& entry) const;

@@ -192,13 +192,25 @@ void MainFrame::OnPreferences(wxCommandEvent&)
         settings_->writetext(editorcommandkey, command.Strip(wxString::both));
 }
 
-// A right click selects the row under the pointer first; the Menu key acts
-// on the selected row.
+// A right click selects the row under the pointer first; the Menu key (and
+// Shift+F10) acts on the selected row, the menu below it.
 void MainFrame::OnContextMenu(wxDataViewEvent& event)
 {
     if (event.GetItem().IsOk())
         listBox->selectrow(listBox->rowof(event.GetItem()));
+    showcontextmenu(wxDefaultPosition);
+}
+
+void MainFrame::OnContextMenuKey(wxContextMenuEvent&)
+{
+    const wxDataViewItem selected = listBox->GetSelection();
+    const wxRect row = selected.IsOk() ? listBox->GetItemRect(selected) : wxRect();
+    showcontextmenu(row.IsEmpty() ? wxDefaultPosition : row.GetBottomLeft());
+}
+
+void MainFrame::showcontextmenu(const wxPoint& where)
+{
     const std::unique_ptr<wxMenu> menu(makecontextmenu());
     const StoreGate::Box box(*gate_);
-    listBox->PopupMenu(menu.get());
+    listBox->PopupMenu(menu.get(), where);
 }

@@ -6,9 +6,12 @@
 #include "findbar.h"
 #include "windowtest.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/progdlg.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <clocale>
 #include <cstdio>
@@ -281,6 +284,70 @@ TEST(CommandLine, RelativePathsBecomeAbsolute)
     EXPECT_EQ(app.commandlinefiles(), files({cwd + "/gui/first.qrl", cwd + "/-dash.qrl"}));
 }
 
+// While a big file opens, the list goes on being drawn, scrolled, exposed
+// and read by a screen reader, and never reads the store the reading thread
+// writes (the ThreadSanitizer stage tells): the rows around those in view
+// show what they showed before the open, any other row nothing; once the
+// file is listed, every row reads the store again.
+TEST_F(Window, TheListDrawsWhatItHeldWhileABigFileOpens)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "integer@w" + std::to_string(i) + " = " + std::to_string(i * 7) + ";\n";
+    open(hostile().write("before.qrl", text));
+    frame->listBox->selectrow(1500);
+    for (int i = 0; i < 20; ++i)
+        wxYield();
+    VariableList* const list = frame->listBox;
+    std::vector<std::array<wxString, VariableList::columns>> before(list->rowcount());
+    for (std::size_t row = 0; row < before.size(); ++row)
+        for (unsigned c = 0; c < VariableList::columns; ++c)
+            before[row][c] = list->cell(row, static_cast<VariableList::Column>(c));
+
+    GtkWidget* view = list->GtkGetTreeView();
+    GtkAdjustment* scroll = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
+    AtkObject* table = gtk_widget_get_accessible(view);
+    frame->progressdelayms = 0;
+    int lentticks = 0;
+    int ticks = 0;
+    const auto drawandread = [&] {
+        ++ticks;
+        if (!list->storelent())
+            return false;
+        ++lentticks;
+        EXPECT_EQ(list->cell(1500, VariableList::name), before[1500][0]);  // the selected row, in view
+        // The user scrolls and uncovers the window; a screen reader reads
+        // the cells in view.
+        gtk_adjustment_set_value(scroll, gtk_adjustment_get_value(scroll) + (ticks % 2 ? 400 : -300));
+        frame->SetSize(wxSize(ticks % 2 ? 700 : 520, 600));
+        frame->Refresh();
+        frame->Update();
+        for (int row = 1400; row < 1600; row += 7) {
+            for (unsigned c = 0; c < 3; ++c) {
+                const wxString shown = list->cell(static_cast<std::size_t>(row), static_cast<VariableList::Column>(c));
+                if (!shown.empty()) {
+                    EXPECT_EQ(shown, before[static_cast<std::size_t>(row)][c]) << row;
+                }
+            }
+            if (AtkObject* cell = atk_table_ref_at(ATK_TABLE(table), row, 0)) {
+                const char* name = atk_object_get_name(cell);
+                if (name && *name) {
+                    EXPECT_EQ(wxString::FromUTF8(name), before[static_cast<std::size_t>(row)][0]) << row;
+                }
+                g_object_unref(cell);
+            }
+        }
+        return false;
+    };
+    duringopen([&] { EXPECT_TRUE(frame->openfile(bigscript(2'000'000))); }, drawandread);
+    EXPECT_GE(lentticks, 2);
+    EXPECT_FALSE(list->storelent());
+    EXPECT_EQ(list->cell(1500, VariableList::name), "w1500");
+    EXPECT_EQ(list->cell(3000 + 1'999'999, VariableList::name), "v1999999");
+    EXPECT_EQ(list->cell(3000 + 1'999'999, VariableList::value), "1999999");
+    frame->SetSize(wxSize(500, 500));
+}
+
 // While a big file opens, the window's thread goes on handling events (a
 // timer's, here), and the progress dialog names the file and shows how far
 // the open is; in the end every name is listed and the dialog is gone.
@@ -401,6 +468,9 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
         owner->SendEvent(ID_FINDNEXT);
         wxDataViewEvent menu(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, frame->listBox, frame->listBox->GetSelection());
         frame->listBox->ProcessWindowEvent(menu);
+        wxContextMenuEvent menukey(wxEVT_CONTEXT_MENU, frame->listBox->GetId(), wxDefaultPosition);
+        menukey.SetEventObject(frame->listBox);
+        frame->listBox->ProcessWindowEvent(menukey);
         doubleclick();
         EXPECT_FALSE(drop->OnDropFiles(10, 10, files({fixture("second.qrl")})));
         if (tries % 10 == 1) {

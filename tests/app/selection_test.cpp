@@ -58,4 +58,43 @@ TEST_F(Window, ContextMenuOffersShowAndCopy)
     EXPECT_EQ(box.message, "Name: b\nValue: x\nType: STRING");
 }
 
+// A right click on a row selects it and opens the context menu; the Menu
+// key opens it for the selected row.
+TEST_F(Window, ARightClickOrTheMenuKeyOpensTheContextMenu)
+{
+    open(fixture("first.qrl"));
+    frame->listBox->selectrow(1);
+    int opened = 0;
+    frame->Bind(wxEVT_MENU_OPEN, [&opened, this](wxMenuEvent& event) {
+        if (event.IsPopup()) {
+            ++opened;
+            frame->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        }
+        event.Skip();
+    });
+    const auto waitformenu = [&opened](int count) {
+        for (int i = 0; i < 200 && opened < count; ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        return opened;
+    };
+    frame->Raise();
+    frame->listBox->SetFocus();
+    wxYield();
+    wxUIActionSimulator pointer;
+    const wxDataViewItem first = static_cast<wxDataViewVirtualListModel*>(frame->listBox->GetModel())->GetItem(0);
+    pointer.MouseMove(frame->listBox->ClientToScreen(frame->listBox->GetItemRect(first).GetPosition() + wxPoint(8, 4)));
+    pointer.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(waitformenu(1), 1);
+    EXPECT_EQ(frame->listBox->selectedrow(), 0);
+
+    frame->listBox->selectrow(1);
+    frame->listBox->SetFocus();
+    wxYield();
+    pointer.Char(WXK_MENU);
+    EXPECT_EQ(waitformenu(2), 2);
+    EXPECT_EQ(frame->listBox->selectedrow(), 1);
+}
+
 }  // namespace
