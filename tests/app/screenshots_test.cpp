@@ -193,6 +193,26 @@ TEST_F(Screenshots, ASelectedValue)
     checklayout("a value from a reference");
 }
 
+// Sorted by name, descending, by two clicks on its header, with every column
+// shown: the header marks the order.
+TEST_F(Screenshots, TheListSortedWithEveryColumn)
+{
+    open(script(first()));
+    toggle(frame, ID_COLUMNORIGIN);
+    for (int click = 0; click < 2; ++click)
+        gtk_tree_view_column_clicked(
+            GTK_TREE_VIEW_COLUMN(frame->listBox->viewcolumn(VariableList::name)->GetGtkHandle()));
+    selectnamed(frame, "motd");
+    frame->showselected();
+    checklayout("the list sorted, every column shown");
+    shoot("sorted-columns");
+    frame->SetSize(wxSize(1000, 760));
+    settle();
+    shoot("sorted-columns-large");
+    frame->SetSize(wxSize(500, 500));
+    toggle(frame, ID_COLUMNORIGIN);
+}
+
 TEST_F(Screenshots, TheFindBarFiltering)
 {
     open(script(first()));
