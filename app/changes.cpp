@@ -52,7 +52,6 @@ void MainFrame::markchanges(VariableStack before)
                                      changes_->count(ReloadChanges::Kind::added),
                                      changes_->count(ReloadChanges::Kind::removed)),
                   0);
-    showselected();
 }
 
 wxString MainFrame::changetext(std::size_t entry) const

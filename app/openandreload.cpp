@@ -185,18 +185,31 @@ void MainFrame::OnReload(wxCommandEvent&)
     const wxArrayString files = openedfiles_;
     // The variables before, kept aside (not copied) to be compared with
     // those after; what did not change is let go after the comparison.
+    // The list shows what it did until the files are open again, and then
+    // changes in one step: where the names stand as they stood, only the
+    // rows of changed values.
+    listBox->holdrows();
     VariableStack& store = *quorlscript::stack();
     VariableStack before{std::move(store.names), std::move(store.values), std::move(store.types)};
     wxCommandEvent close;
     OnClose(close);
     openfiles(files);
+    const bool samenames = before.names == quorlscript::stack()->names;
+    markchanges(std::move(before));
+    std::optional<std::vector<std::size_t>> changed;
+    if (samenames) {
+        changed.emplace();
+        for (const ReloadChanges::Change& change : changes_->all())
+            changed->push_back(change.entry);
+    }
+    listBox->releaserows(changed);
     if (closerequested_)
         return;
     if (selected)
         selectname(*selected);
     if (selected && filter_->running())
         reselect_ = selected;
-    markchanges(std::move(before));
+    showselected();
 }
 
 void MainFrame::OnReloadOnChange(wxCommandEvent& event)

@@ -56,6 +56,19 @@ public:
         return static_cast<long>(rowof_[entry]);
     }
 
+    // Whether both show the same entries in the same rows.
+    bool operator==(const RowMap& other) const
+    {
+        if (count_ != other.count_)
+            return false;
+        if (inorder_ && other.inorder_)
+            return true;
+        for (std::size_t r = 0; r < count_; ++r)
+            if (entry(r) != other.entry(r))
+                return false;
+        return true;
+    }
+
 private:
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 

@@ -7,6 +7,7 @@
 #include "quorlscript.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@ enum class SortKey { fileorder, name, type, value };
 // "port10"), ASCII letters without their case, other bytes by their value.
 // Negative, zero or positive, as strcmp.
 int naturalcompare(std::string_view a, std::string_view b);
+
+// name made into bytes that compare, as plain bytes, as naturalcompare
+// compares the names.
+std::string naturalkey(std::string_view name);
 
 // Values of the number types (INTEGER, BOOLEAN, BIGNUM, BYTE, and FLOAT text
 // that is a number) by number and before the others, which sort as names do.

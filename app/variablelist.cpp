@@ -153,9 +153,10 @@ wxString VariableList::nametext(std::size_t entry)
 wxString VariableList::cell(std::size_t row, Column column) const
 {
     if (lent_) {
-        if (row < lent_->first || row - lent_->first >= lent_->rows.size())
+        const auto found = std::lower_bound(lent_->rows.begin(), lent_->rows.end(), row);
+        if (found == lent_->rows.end() || *found != row)
             return {};
-        return lent_->rows[row - lent_->first][column];
+        return lent_->cells[static_cast<std::size_t>(found - lent_->rows.begin())][column];
     }
     return freshcell(row, column);
 }
@@ -228,7 +229,7 @@ void VariableList::sortby(SortKey key, bool descending)
         return;
     key_ = key;
     descending_ = key != SortKey::fileorder && descending;
-    rebuild(true);
+    rebuild(true, true);
 }
 
 void VariableList::showonly(std::vector<std::uint32_t> matches)
@@ -245,34 +246,103 @@ void VariableList::showall()
     rebuild(false);
 }
 
-void VariableList::rebuild(bool reorder)
+RowMap VariableList::makerows(bool reorder)
 {
-    const long selected = selectedrow();
-    const std::optional<std::size_t> entry =
-        selected >= 0 ? std::optional<std::size_t>(map_.entry(static_cast<std::size_t>(selected))) : std::nullopt;
     if (reorder)
         order_ = key_ == SortKey::fileorder ? std::vector<std::uint32_t>()
                                             : sortedentries(*quorlscript::stack(), listed_, key_, descending_);
-    if (!matches_) {
-        map_ = key_ == SortKey::fileorder ? RowMap::firstentries(listed_) : RowMap(order_);
-    } else if (key_ == SortKey::fileorder) {
-        map_ = RowMap(*matches_);
-    } else {
-        std::vector<bool> matching(listed_);
-        for (const std::uint32_t match : *matches_)
-            matching[match] = true;
-        std::vector<std::uint32_t> shown;
-        shown.reserve(matches_->size());
-        for (const std::uint32_t e : order_)
-            if (matching[e])
-                shown.push_back(e);
-        map_ = RowMap(std::move(shown));
-    }
-    model_->Reset(static_cast<unsigned>(map_.rows()));
-    // A new model takes the headers' marks away.
+    if (!matches_)
+        return key_ == SortKey::fileorder ? RowMap::firstentries(listed_) : RowMap(order_);
+    if (key_ == SortKey::fileorder)
+        return RowMap(*matches_);
+    std::vector<bool> matching(listed_);
+    for (const std::uint32_t match : *matches_)
+        matching[match] = true;
+    std::vector<std::uint32_t> shown;
+    shown.reserve(matches_->size());
+    for (const std::uint32_t e : order_)
+        if (matching[e])
+            shown.push_back(e);
+    return RowMap(std::move(shown));
+}
+
+void VariableList::rebuild(bool reorder, bool sameentries)
+{
+    if (held_)
+        return;  // releaserows makes the rows
+    const std::optional<std::size_t> entry = selectedentry();
+    RowMap next = makerows(reorder);
+    if (sameentries && next.rows() == map_.rows() && next.rows() > 0)
+        moverows(std::move(next));
+    else
+        resetrows(std::move(next));
     showsortindicator();
     if (entry)
         selectrow(map_.row(*entry));
+}
+
+std::optional<std::size_t> VariableList::selectedentry() const
+{
+    const long selected = selectedrow();
+    return selected >= 0 ? std::optional<std::size_t>(map_.entry(static_cast<std::size_t>(selected))) : std::nullopt;
+}
+
+void VariableList::holdrows()
+{
+    lendstore();
+    held_ = true;
+}
+
+// Rows of the same entries in the same order need no new model: only those
+// whose values changed are told to GTK, which draws them again and lets a
+// screen reader know. Otherwise the rows move, or are made anew.
+void VariableList::releaserows(const std::optional<std::vector<std::size_t>>& changed)
+{
+    held_ = false;
+    storeback();
+    const std::optional<std::size_t> entry = selectedentry();
+    RowMap next = makerows(true);
+    const bool sameset = changed && !matches_ && next.rows() == map_.rows() && next.rows() > 0;
+    if (!sameset)
+        resetrows(std::move(next));
+    else if (!(next == map_))
+        moverows(std::move(next));
+    if (sameset) {
+        GtkTreeModel* model = gtk_tree_view_get_model(treeview(this));
+        for (const std::size_t e : *changed) {
+            const long row = map_.row(e);
+            if (row < 0)
+                continue;
+            GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(row), -1);
+            GtkTreeIter iter;
+            if (gtk_tree_model_get_iter(model, &iter, path))
+                gtk_tree_model_row_changed(model, path, &iter);
+            gtk_tree_path_free(path);
+        }
+    }
+    showsortindicator();
+    if (entry)
+        selectrow(map_.row(*entry));
+}
+
+// The same rows in another order: GTK moves its rows (their selection, and
+// what a screen reader has read of them) as a sort moves them, without
+// making its tree of rows again. new_order[i] is the row that row i was.
+void VariableList::moverows(RowMap next)
+{
+    std::vector<gint> neworder(next.rows());
+    for (std::size_t row = 0; row < neworder.size(); ++row)
+        neworder[row] = static_cast<gint>(map_.row(next.entry(row)));
+    map_ = std::move(next);
+    GtkTreePath* top = gtk_tree_path_new();
+    gtk_tree_model_rows_reordered(gtk_tree_view_get_model(treeview(this)), top, nullptr, neworder.data());
+    gtk_tree_path_free(top);
+}
+
+void VariableList::resetrows(RowMap next)
+{
+    map_ = std::move(next);
+    model_->Reset(static_cast<unsigned>(map_.rows()));
 }
 
 void VariableList::headerclicked(Column column)
@@ -324,23 +394,37 @@ void VariableList::setcolumnwidth(Column column, int width)
 
 void VariableList::lendstore()
 {
-    Kept kept;
+    if (lends_++ > 0)
+        return;
+    // The rows in view and a page either side, and those around the
+    // selected row, where GTK may still be on its way to.
     const std::size_t rows = rowcount();
-    const wxDataViewItem top = GetTopItem();
-    const std::size_t first = top.IsOk() ? model_->GetRow(top) : 0;
     const auto page = static_cast<std::size_t>(std::max(GetCountPerPage(), 64));
-    kept.first = first > page ? first - page : 0;
-    const std::size_t end = std::min(rows, first + 2 * page);
-    for (std::size_t row = kept.first; row < end; ++row) {
-        std::array<wxString, columns>& cells = kept.rows.emplace_back();
+    std::vector<std::size_t> kept;
+    const auto keep = [&kept, rows, page](std::size_t row) {
+        for (std::size_t r = row > page ? row - page : 0; r < std::min(rows, row + 2 * page); ++r)
+            kept.push_back(r);
+    };
+    const wxDataViewItem top = GetTopItem();
+    keep(top.IsOk() ? model_->GetRow(top) : 0);
+    if (const long selected = selectedrow(); selected >= 0)
+        keep(static_cast<std::size_t>(selected));
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    Kept cells;
+    for (const std::size_t row : kept) {
+        std::array<wxString, columns>& texts = cells.cells.emplace_back();
         for (unsigned c = 0; c < columns; ++c)
-            cells[c] = freshcell(row, static_cast<Column>(c));
+            texts[c] = freshcell(row, static_cast<Column>(c));
     }
-    lent_ = std::move(kept);
+    cells.rows = std::move(kept);
+    lent_ = std::move(cells);
 }
 
 void VariableList::storeback()
 {
+    if (--lends_ > 0)
+        return;
     lent_.reset();
     Refresh();
 }

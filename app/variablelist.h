@@ -75,10 +75,20 @@ public:
     void setcolumnwidth(Column column, int width);
     wxDataViewColumn* viewcolumn(Column column) const { return viewcolumns_[column]; }
 
+    // A reload holds the rows: they stay as they were, drawn from what the
+    // list kept (as while the store is lent), while the store is emptied and
+    // filled again; what would change them waits for releaserows, which
+    // makes them anew in one step. changed, when the reload left the same
+    // names in the same entries, holds the entries whose value or type it
+    // changed.
+    void holdrows();
+    void releaserows(const std::optional<std::vector<std::size_t>>& changed);
+
     // While an open has lent the store to its thread, the rows come from what
     // the list showed when it was lent: the cells of the rows around those in
-    // view are kept then, and any other row is drawn empty until the store
-    // is back. Nothing of the list reads the store meanwhile.
+    // view and around the selected row are kept then, and any other row is
+    // drawn empty until the store is back. Nothing of the list reads the
+    // store meanwhile.
     void lendstore();
     void storeback();
     bool storelent() const { return lent_.has_value(); }
@@ -96,14 +106,19 @@ public:
 private:
     class Model;
     struct Kept {
-        std::size_t first = 0;  // the row of rows[0]
-        std::vector<std::array<wxString, columns>> rows;
+        std::vector<std::size_t> rows;  // ascending
+        std::vector<std::array<wxString, columns>> cells;
     };
 
     wxString freshcell(std::size_t row, Column column) const;
     // Makes the rows anew from the listed entries, the order and the
-    // matches, keeping the selected entry selected where it still shows.
-    void rebuild(bool reorder);
+    // matches, keeping the selected entry selected where it still shows;
+    // sameentries when only the order changed.
+    void rebuild(bool reorder, bool sameentries = false);
+    RowMap makerows(bool reorder);
+    std::optional<std::size_t> selectedentry() const;
+    void moverows(RowMap next);
+    void resetrows(RowMap next);
     void headerclicked(Column column);
     void showsortindicator();
 
@@ -117,5 +132,7 @@ private:
     std::optional<std::vector<std::uint32_t>> matches_;
     RowMap map_;
     std::optional<Kept> lent_;
+    int lends_ = 0;  // a reload's hold and an open's loan may overlap
+    bool held_ = false;
     std::function<void()> selectionchanged_;
 };

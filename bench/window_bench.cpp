@@ -16,6 +16,8 @@
 // pace, 100 ms a key, the time from the last keystroke until the list is
 // complete and the longest gap meanwhile; and unchecking it, the time until
 // the whole list is back.
+// Sorting: a click on the Name header until the list is sorted and idle;
+// and the model's one reset with every row listed.
 // Usage: window_bench [VARIABLES...] [--repetitions N] [--no-typing]
 #include "checkboxclick.h"
 #include "detailspane.h"
@@ -24,6 +26,7 @@
 #include "quorlscript.h"
 #include "quorlview.h"
 #include "reloadchanges.h"
+#include "roworder.h"
 #include "scriptdata.h"
 #include "variablelist.h"
 
@@ -33,6 +36,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <chrono>
@@ -245,6 +250,34 @@ Filtering filtering(MainFrame* frame, GapWatch& gaps)
     return result;
 }
 
+// Seconds from a click on the Name header until the list is sorted and
+// idle; the list goes back to the file's order after it. -1 when the rows
+// are not in order.
+double sortbyname(MainFrame* frame)
+{
+    VariableList* list = frame->listBox;
+    waitidle(frame);
+    const Clock::time_point start = Clock::now();
+    gtk_tree_view_column_clicked(GTK_TREE_VIEW_COLUMN(list->viewcolumn(VariableList::name)->GetGtkHandle()));
+    waitidle(frame);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const bool sorted = list->sortkey() == SortKey::name && list->rowcount() > 1 &&
+                        naturalcompare(list->rowname(0).utf8_string(), list->rowname(1).utf8_string()) <= 0;
+    list->sortby(SortKey::fileorder, false);
+    waitidle(frame);
+    return sorted ? seconds : -1;
+}
+
+// Seconds of the model's one reset with every listed row: what an open, a
+// reload or the filter's change of rows costs beyond finding the rows.
+double modelreset(MainFrame* frame)
+{
+    waitidle(frame);
+    const Clock::time_point start = Clock::now();
+    frame->listBox->listfirst(frame->listBox->listed());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 struct Reload {
     double seconds;       // -1 when the reload marked a change
     double peakgrowthmb;  // how much more memory the process held at its peak than before
@@ -321,10 +354,10 @@ int main(int argc, char** argv)
 
     OpenHook hook;
     hook.Register();
-    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s %16s %16s %18s %16s %16s %16s %16s %16s\n", "variables",
-                "file MB", "open-to-idle s", "peak growth MB", "x file size", "type-to-find s", "longest gap s",
-                "find step s", "pane update s", "reload s", "reload growth MB", "compare s", "filter key s",
-                "filter done s", "filter gap s", "unfilter s");
+    std::printf("%12s %14s %16s %18s %16s %16s %16s %16s %16s %16s %18s %16s %16s %16s %16s %16s %16s %16s\n",
+                "variables", "file MB", "open-to-idle s", "peak growth MB", "x file size", "type-to-find s",
+                "longest gap s", "find step s", "pane update s", "reload s", "reload growth MB", "compare s",
+                "filter key s", "filter done s", "filter gap s", "unfilter s", "sort by name s", "model reset s");
     for (const std::size_t n : sizes) {
         const ScratchScript script(n);
         const std::string& path = script.path;
@@ -379,13 +412,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "showing only the matches, or the whole list again, went wrong\n");
             return 1;
         }
+        const double sorting = sortbyname(frame);
+        if (sorting < 0) {
+            std::fprintf(stderr, "a click on the Name header did not sort the list\n");
+            return 1;
+        }
+        const double reset = modelreset(frame);
         const double mb = double(bytes) / (1 << 20);
         std::printf(
             "%12zu %14.1f %16.3f %18.1f %16.1f %16.3f %16.3f %16.3f %16.3f %16.3f %18.1f %16.3f %16.3f %16.3f %16.3f "
-            "%16.3f\n",
+            "%16.3f %16.3f %16.3f\n",
             n, mb, median(seconds), median(growth), median(growth) / mb, find, longestgap, step, pane, reloaded.seconds,
             reloaded.peakgrowthmb, reloaded.compareseconds, filtered.keystroke, filtered.complete, filtered.longestgap,
-            filtered.unfilter);
+            filtered.unfilter, sorting, reset);
         std::fflush(stdout);
     }
     frame->Destroy();

@@ -218,6 +218,13 @@ TEST_F(Window, TheLastReloadsChangesAreBold)
     command(ID_SORTFILEORDER);
     command(ID_RELOAD);
     EXPECT_EQ(bold(), Names{});
+    // The same names: the rows stay, the changed one shows its new value.
+    hostile().write("marks.qrl", "integer@a = 1;\ninteger@b = 6;\ninteger@d = 4;\n");
+    frame->listBox->selectrow(2);
+    command(ID_RELOAD);
+    EXPECT_EQ(bold(), Names{"b"});
+    EXPECT_EQ(frame->listBox->cell(1, VariableList::value), "6");
+    EXPECT_EQ(selectedname(frame), "d");
     hostile().write("marks.qrl", "integer@a = 2;\n");
     command(ID_RELOAD);
     EXPECT_EQ(bold(), Names{"a"});

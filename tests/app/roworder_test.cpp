@@ -34,11 +34,19 @@ TEST(RowOrder, NamesCompareAsPeopleSortThem)
         {"v99999999999999999999", "v100000000000000000000", -1},  // beyond 64 bits
         {"a_b", "a-b", 1},                                        // other bytes by their value
         {"\xc3\xa9t\xc3\xa9", "zoo", 1},                          // UTF-8 after ASCII
+        {"a5", "a/", 1},  // a digit against the bytes on either side of the digits
+        {"a5", "a:", -1},
+        {"a0", "a", 1},
+        {"x1y", "x01y", 0},
+        {"v9\xff", "v10", -1},
         {"", "a", -1},
         {"", "", 0},
     };
-    for (const CompareCase& c : cases)
+    for (const CompareCase& c : cases) {
         EXPECT_EQ(sign(naturalcompare(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+        // The keys a sort compares instead, as plain bytes.
+        EXPECT_EQ(sign(naturalkey(c.a).compare(naturalkey(c.b))), c.expected) << c.a << " vs " << c.b << " as keys";
+    }
 }
 
 VariableStack store()
