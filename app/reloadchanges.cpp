@@ -95,28 +95,3 @@ const ReloadChanges::Change* ReloadChanges::of(std::size_t entry) const
                                         [](const Change& change, std::size_t e) { return change.entry < e; });
     return found != end && found->entry == entry ? &*found : nullptr;
 }
-
-std::size_t ReloadChanges::next(std::optional<std::size_t> from, bool forward, bool& wrapped) const
-{
-    wrapped = false;
-    if (marked_ == 0)
-        return none;
-    const auto begin = changes_.begin();
-    const auto end = begin + static_cast<std::ptrdiff_t>(marked_);
-    if (forward) {
-        const auto after = from ? std::upper_bound(begin, end, *from,
-                                                   [](std::size_t e, const Change& change) { return e < change.entry; })
-                                : begin;
-        if (after != end)
-            return after->entry;
-        wrapped = true;
-        return begin->entry;
-    }
-    const auto at =
-        from ? std::lower_bound(begin, end, *from, [](const Change& change, std::size_t e) { return change.entry < e; })
-             : end;
-    if (at != begin)
-        return std::prev(at)->entry;
-    wrapped = true;
-    return std::prev(end)->entry;
-}

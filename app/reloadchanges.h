@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +34,6 @@ public:
     const std::vector<Change>& all() const { return changes_; }
     // The change of store entry, or nothing.
     const Change* of(std::size_t entry) const;
-    // The changed or added entry after from (before it, going back), taking
-    // the first (last) when from is nothing or the last (first) one, which is
-    // wrapping; none when there is no such entry.
-    std::size_t next(std::optional<std::size_t> from, bool forward, bool& wrapped) const;
 
 private:
     std::vector<Change> changes_;

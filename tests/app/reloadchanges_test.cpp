@@ -28,12 +28,13 @@ std::string compared(const std::string& before, const std::string& after)
                                                                        : "removed";
         out += std::string(out.empty() ? "" : ", ") + kind + " " + change.name;
     }
-    bool wrapped = false;
-    std::string visits;
-    for (std::size_t entry = changes.next(std::nullopt, true, wrapped); entry != ReloadChanges::none && !wrapped;
-         entry = changes.next(entry, true, wrapped))
-        visits.append(" ").append(std::to_string(entry));
-    return out + " |" + visits;
+    // The entries of the store after the reload that are marked.
+    std::string marked;
+    const VariableStack now = evaluated(after);
+    for (std::size_t entry = 0; entry < now.names.size(); ++entry)
+        if (changes.of(entry))
+            marked.append(" ").append(std::to_string(entry));
+    return out + " |" + marked;
 }
 
 struct ChangeCase {
@@ -63,24 +64,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, Compared, ::testing::Values(
     ChangeCase{"", "string@s = \"x\"; byte@y = 7;", "added s, added y | 0 1"},
     ChangeCase{"string@s = \"x\"; byte@y = 7;", "", "removed s, removed y |"}));
 // clang-format on
-
-TEST(Compared, NextAndPreviousWrap)
-{
-    VariableStack earlier = evaluated("integer@a = 1; integer@b = 2; integer@c = 3;");
-    const ReloadChanges changes(std::move(earlier), evaluated("integer@a = 0; integer@b = 2; integer@c = 0;"));
-    bool wrapped = false;
-    EXPECT_EQ(changes.next(1, true, wrapped), 2u);
-    EXPECT_FALSE(wrapped);
-    EXPECT_EQ(changes.next(2, true, wrapped), 0u);
-    EXPECT_TRUE(wrapped);
-    EXPECT_EQ(changes.next(1, false, wrapped), 0u);
-    EXPECT_FALSE(wrapped);
-    EXPECT_EQ(changes.next(0, false, wrapped), 2u);
-    EXPECT_TRUE(wrapped);
-    EXPECT_EQ(changes.next(std::nullopt, false, wrapped), 2u);
-    EXPECT_FALSE(wrapped);
-    EXPECT_NE(changes.of(0), nullptr);
-    EXPECT_EQ(changes.of(1), nullptr);
-}
 
 }  // namespace
