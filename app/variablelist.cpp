@@ -339,10 +339,22 @@ void VariableList::moverows(RowMap next)
     gtk_tree_path_free(top);
 }
 
+// A few rows after those in the file's order (an Open adding its names to a
+// big list) are added one by one, which costs GTK a little each; anything
+// else is a new model, which costs GTK every row.
 void VariableList::resetrows(RowMap next)
 {
+    constexpr std::size_t fewrows = 4096;
+    const std::size_t had = map_.rows();
+    const bool added = next.rows() > had && next.rows() - had <= fewrows && next == RowMap::firstentries(next.rows()) &&
+                       map_ == RowMap::firstentries(had) && had > 0;
     map_ = std::move(next);
-    model_->Reset(static_cast<unsigned>(map_.rows()));
+    if (!added) {
+        model_->Reset(static_cast<unsigned>(map_.rows()));
+        return;
+    }
+    for (std::size_t row = had; row < map_.rows(); ++row)
+        model_->RowAppended();
 }
 
 void VariableList::headerclicked(Column column)
