@@ -48,6 +48,7 @@ void FileWatch::watch(const wxArrayString& files)
 
 void FileWatch::later()
 {
+    ++putoff_;
     settle_.StartOnce(settlems_);
 }
 

@@ -6,6 +6,7 @@
 #include <wx/fswatcher.h>
 #include <wx/timer.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <set>
@@ -25,6 +26,8 @@ public:
 
     // Puts the call off by another settlems, as if the files changed again.
     void later();
+    // How many times the call was put off.
+    std::size_t putoff() const { return putoff_; }
 
 private:
     void OnChange(wxFileSystemWatcherEvent& event);
@@ -32,6 +35,7 @@ private:
 
     std::function<void()> changed_;
     int settlems_;
+    std::size_t putoff_ = 0;
     wxTimer settle_;
     std::set<wxString> files_;
     std::set<wxString> folders_;

@@ -140,6 +140,8 @@ public:
 
     // File > Open Recent's files.
     const RecentFiles& recentfiles() const { return *recent_; }
+    // What watches the open files for File > Reload When Files Change.
+    const FileWatch& filewatch() const { return *watch_; }
 
     // How long an open goes on before its progress shows (milliseconds).
     long progressdelayms = 500;

@@ -80,10 +80,7 @@ TEST_F(Window, DetailsPaneFollowsTheSelection)
 // small script that stands for the editor.
 std::vector<std::string> recorded(const std::string& record)
 {
-    for (int i = 0; i < 500 && !std::filesystem::exists(record + ".done"); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return std::filesystem::exists(record + ".done"); }, 5000);
     std::ifstream in(record, std::ios::binary);
     std::vector<std::string> arguments;
     for (std::string argument; std::getline(in, argument, '\0');)
@@ -95,10 +92,7 @@ std::vector<std::string> recorded(const std::string& record)
 wxString statusafter(const MainFrame* frame, const wxString& first)
 {
     const wxStatusBar* statusbar = frame->GetStatusBar();
-    for (int i = 0; i < 500 && statusbar->GetStatusText(0).StartsWith(first); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return !(statusbar->GetStatusText(0).StartsWith(first)); }, 5000);
     return statusbar->GetStatusText(0);
 }
 
@@ -206,10 +200,7 @@ TEST_F(Window, DefinedInKeepsTheLineAndTheFileNameInSight)
     const wxStaticText* where = frame->detailsPane->folder();
     for (const wxSize size : {wxSize(500, 500), wxSize(1200, 600)}) {
         frame->SetSize(size);
-        for (int i = 0; i < 20; ++i) {
-            wxYield();
-            wxMilliSleep(5);
-        }
+        letrun(100);
         const wxString whole = wxString::FromUTF8(path) + ", line 3";
         EXPECT_EQ(origin->GetLabelText(), "settings-of-the-server.qrl, line 3");
         EXPECT_EQ(where->GetLabelText(), wxString::FromUTF8(::testing::TempDir() + "a long folder name"));
@@ -241,18 +232,10 @@ TEST_F(Window, OpenInEditorStartsARealEditor)
     open(path);
     frame->listBox->selectrow(0);
     command(ID_OPENINEDITOR);
-    bool seen = false;
-    for (int i = 0; i < 1000 && !seen; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-        seen = closewindowtitled(path.utf8_string());
-    }
-    EXPECT_TRUE(seen) << "no window titled with " << path;
+    EXPECT_TRUE(waituntil([&] { return closewindowtitled(path.utf8_string()); }, 10000))
+        << "no window titled with " << path;
     // Until the editor has gone: asked again while its window stays.
-    for (int i = 0; i < 500 && closewindowtitled(path.utf8_string()); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return !(closewindowtitled(path.utf8_string())); }, 5000);
     wxTEST_DIALOG(command(wxID_PREFERENCES), EnterText(""));
 }
 

@@ -16,10 +16,7 @@ protected:
     // Waits until the list shows what the bar asks.
     void settle()
     {
-        for (int i = 0; i < 500 && frame->matching(); ++i) {
-            wxYield();
-            wxMilliSleep(5);
-        }
+        waituntil([&] { return !(frame->matching()); }, 2500);
         ASSERT_FALSE(frame->matching()) << "the matches were not shown in time";
         wxYield();
     }
@@ -150,10 +147,7 @@ TEST_F(Filter, HoldsAcrossReloadOpenAndClose)
     frame->listBox->SetFocus();
     wxYield();
     wxUIActionSimulator().Text("cos");
-    for (int i = 0; i < 100 && selectedname() != "cost"; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return selectedname() == "cost"; }, 1000);
     EXPECT_EQ(frame->listBox->selectedrow(), 2);
     EXPECT_EQ(pressenter().message, "Name: cost\nValue: 3\nType: INTEGER");
     command(wxID_COPY);
@@ -169,10 +163,7 @@ TEST_F(Filter, HoldsAcrossReloadOpenAndClose)
     bar().field()->SetFocus();
     wxYield();
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    for (int i = 0; i < 100 && bar().IsShown(); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return !(bar().IsShown()); }, 1000);
     settle();
     EXPECT_EQ(listed(), (Names{"count", "Counter", "cost", "Total"}));
 }
@@ -188,10 +179,7 @@ TEST_F(Filter, EscapeFromAnyControlOfTheBarClosesIt)
         control->SetFocus();
         wxYield();
         wxUIActionSimulator().Char(WXK_ESCAPE);
-        for (int i = 0; i < 100 && bar().IsShown(); ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
+        waituntil([&] { return !(bar().IsShown()); }, 1000);
         EXPECT_FALSE(bar().IsShown()) << control->GetLabel();
         settle();
         EXPECT_EQ(listed(), (Names{"count", "Counter", "cost", "Total"})) << control->GetLabel();

@@ -42,10 +42,7 @@ TEST_F(Window, FindStepsThroughNamesAndValuesAndWraps)
     frame->listBox->SetFocus();
     wxYield();
     wxUIActionSimulator().Char('f', wxMOD_CONTROL);
-    for (int i = 0; i < 100 && !frame->findBar->IsShown(); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return frame->findBar->IsShown(); }, 1000);
     ASSERT_TRUE(frame->findBar->IsShown());
     FindBar& bar = *frame->findBar;
 
@@ -79,10 +76,7 @@ TEST_F(Window, FindStepsThroughNamesAndValuesAndWraps)
     wxYield();
     const long before = frame->listBox->selectedrow();
     wxUIActionSimulator().Char(WXK_RETURN);
-    for (int i = 0; i < 100 && frame->listBox->selectedrow() == before; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return frame->listBox->selectedrow() != before; }, 1000);
     EXPECT_NE(frame->listBox->selectedrow(), before);
 }
 

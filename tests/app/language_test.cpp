@@ -61,10 +61,7 @@ TEST_F(Window, SpeaksTheLanguageItsEnvironmentAsksFor)
     command(ID_FIND);
     frame->findBar->field()->ChangeValue("host");
     click(frame->findBar->onlymatches(), true);
-    for (int i = 0; i < 500 && frame->matching(); ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
+    waituntil([&] { return !(frame->matching()); }, 2500);
     EXPECT_TRUE(status().StartsWith(words.shown)) << status();
 }
 

@@ -107,10 +107,7 @@ TEST_F(Window, TheOrderHoldsAndTheSelectionStaysInView)
     toggle(frame, ID_SORTDESCENDING);
     // Once GTK has laid the rows out, as the user sees them.
     const auto inview = [this] {
-        for (int i = 0; i < 20; ++i) {
-            wxYield();
-            wxMilliSleep(5);
-        }
+        letrun(100);
         GtkTreePath* start = nullptr;
         GtkTreePath* end = nullptr;
         if (!gtk_tree_view_get_visible_range(GTK_TREE_VIEW(frame->listBox->GtkGetTreeView()), &start, &end))

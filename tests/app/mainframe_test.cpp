@@ -168,19 +168,13 @@ TEST_F(Window, AnswersTheDesktopsKeys)
     frame->listBox->SetFocus();
     wxYield();
     wxUIActionSimulator().Char('w', wxMOD_CONTROL);
-    for (int i = 0; i < 100 && frame->listBox->rowcount() > 0; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return frame->listBox->rowcount() == 0; }, 1000);
     EXPECT_EQ(frame->listBox->rowcount(), 0u);
 
     wxTEST_DIALOG(
         {
             wxUIActionSimulator().Char(',', wxMOD_CONTROL);
-            for (int i = 0; i < 20; ++i) {
-                wxYield();
-                wxMilliSleep(10);
-            }
+            letrun(200);
         },
         CancelPreferences());
 
@@ -192,10 +186,7 @@ TEST_F(Window, AnswersTheDesktopsKeys)
     wxTEST_DIALOG(
         {
             wxUIActionSimulator().Char(WXK_F1);
-            for (int i = 0; i < 20; ++i) {
-                wxYield();
-                wxMilliSleep(10);
-            }
+            letrun(200);
         },
         ExpectBox(manual));
     EXPECT_TRUE(manual.message.Contains("man quorlview")) << manual.message;
@@ -253,10 +244,7 @@ TEST_F(Window, TypingSelectsTheFirstNameThatBeginsWithIt)
     wxYield();
     const auto type = [this](const char* text, const char* expected) {
         wxUIActionSimulator().Text(text);
-        for (int i = 0; i < 100 && selectedname(frame) != expected; ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
+        waituntil([&] { return selectedname(frame) == expected; }, 1000);
     };
     struct Case {
         const char* typed;
@@ -318,10 +306,7 @@ TEST_F(Window, SavesAScreenshotWithAFileOpen)
     open(fixture("types.qrl"));
     frame->listBox->selectrow(2);
     frame->Raise();
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    letrun(200);
     const wxRect area = frame->GetScreenRect();
     wxBitmap shot(area.width, area.height);
     {

@@ -495,13 +495,8 @@ TEST_F(Window, EveryWayInWaitsWhileAFileOpens)
     EXPECT_EQ(status(), big);
     EXPECT_EQ(selectedname(frame), frame->findBar->field()->GetValue());
     // The change waited for the open, and reloads now.
-    bool reloaded = false;
-    for (int i = 0; i < 1000 && !reloaded; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-        reloaded = frame->listBox->rowcount() > 2 && frame->listBox->rowname(2) == "c";
-    }
-    EXPECT_TRUE(reloaded);
+    EXPECT_TRUE(
+        waituntil([this] { return frame->listBox->rowcount() > 2 && frame->listBox->rowname(2) == "c"; }, 10000));
     EXPECT_EQ(details(1).message, "Name: b\nValue: 3\nType: INTEGER");
 }
 

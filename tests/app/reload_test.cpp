@@ -1,5 +1,6 @@
 // Reload, Reload When Files Change, and Open Recent.
 #include "changesdialog.h"
+#include "filewatch.h"
 #include "recentfiles.h"
 #include "settings.h"
 #include "windowtest.h"
@@ -31,10 +32,7 @@ TEST_F(Window, ReloadOpensTheFilesAgainAndKeepsTheSelection)
     wxYield();
     hostile().write("reload.qrl", "integer@b = 7;\n");
     wxUIActionSimulator().Char('r', wxMOD_CONTROL);
-    for (int i = 0; i < 100 && listed() != Names{"b", "c", "a"}; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    waituntil([&] { return listed() == Names{"b", "c", "a"}; }, 1000);
     EXPECT_EQ(listed(), (Names{"b", "c", "a"}));
 
     EXPECT_TRUE(enabled(frame, ID_RELOAD));
@@ -161,11 +159,9 @@ TEST_F(Window, ReloadWhenFilesChangeFollowsWritesAndRenames)
     EXPECT_EQ(frame->listBox->selectedrow(), 0);
     EXPECT_EQ(details(0).message, "Name: b\nValue: 4\nType: INTEGER");
 
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i) {  // a burst, well within the watch's settling time
         hostile().write("watched.qrl", "integer@broken = ;\n");
-        wxYield();
-        wxMilliSleep(20);
-        wxYield();
+        letrun(20);
     }
     hostile().write("watched.qrl", "integer@last = 5;\n");
     EXPECT_TRUE(waitforlist(frame, {"last"}));
@@ -213,17 +209,16 @@ TEST_F(Window, ReloadWaitsForABoxToClose)
     frame->listBox->selectrow(0);
     Box data;
     Names whilebox;
+    // Each change is seen and put off while the box is up.
+    const auto seenandputoff = [this] {
+        const std::size_t before = frame->filewatch().putoff();
+        EXPECT_TRUE(waituntil([&] { return frame->filewatch().putoff() > before; }));
+    };
     const auto meanwhile = [&] {
         hostile().write("underbox.qrl", "integer@a = ;\n");
-        for (int i = 0; i < 40; ++i) {
-            wxYield();
-            wxMilliSleep(20);
-        }
+        seenandputoff();
         hostile().write("underbox.qrl", "integer@a = 1;\ninteger@b = 2;\n");
-        for (int i = 0; i < 40; ++i) {
-            wxYield();
-            wxMilliSleep(20);
-        }
+        seenandputoff();
         for (unsigned row = 0; row < frame->listBox->rowcount(); ++row)
             whilebox.push_back(frame->listBox->rowname(row));
     };

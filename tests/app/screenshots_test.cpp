@@ -48,10 +48,7 @@ wxRect onscreen(GtkWindow* window)
 
 void settle()
 {
-    for (int i = 0; i < 30; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    letrun(300);
 }
 
 // Saves what shows of every window as NAME<suffix>.png in the folder ctest
@@ -219,10 +216,7 @@ TEST_F(Screenshots, TheFindBarFiltering)
     command(ID_FIND);
     frame->findBar->field()->ChangeValue("port");
     click(frame->findBar->onlymatches(), true);
-    for (int i = 0; i < 500 && frame->matching(); ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
+    waituntil([&] { return !(frame->matching()); }, 2500);
     checklayout("the find bar filtering");
     shoot("find-filtering");
 }

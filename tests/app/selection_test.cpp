@@ -73,10 +73,7 @@ TEST_F(Window, ARightClickOrTheMenuKeyOpensTheContextMenu)
         event.Skip();
     });
     const auto waitformenu = [&opened](int count) {
-        for (int i = 0; i < 200 && opened < count; ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
+        waituntil([&] { return !(opened < count); }, 2000);
         return opened;
     };
     frame->Raise();

@@ -48,6 +48,29 @@ inline void PrintTo(const wxString& text, std::ostream* os)
     *os << '"' << text.utf8_string() << '"';
 }
 
+// Lets the window handle its events until done() holds, for at most the
+// given time; gives whether it came to hold. Every test that waits for the
+// window waits through here.
+inline bool waituntil(const std::function<bool()>& done, long milliseconds = 5000)
+{
+    const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
+    for (;;) {
+        if (done())
+            return true;
+        if (wxGetLocalTimeMillis() >= until)
+            return false;
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+// Lets the window handle its events for a while, where there is nothing to
+// wait for but GTK's own work (laying out, a window manager's placing).
+inline void letrun(long milliseconds)
+{
+    waituntil([] { return false; }, milliseconds);
+}
+
 class FailFastHook : public wxTestingModalHook {
 public:
     FailFastHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
@@ -104,10 +127,7 @@ protected:
             return wxID_CANCEL;
         // The GTK chooser takes the path asynchronously.
         dialog->SetPath(path_);
-        for (int i = 0; i < 500 && dialog->GetPath() != path_; ++i) {
-            wxYield();
-            wxMilliSleep(5);
-        }
+        waituntil([dialog, this] { return dialog->GetPath() == path_; }, 2500);
         EXPECT_EQ(dialog->GetPath(), path_) << "the file chooser did not take the path";
         return wxID_OK;
     }
@@ -215,10 +235,7 @@ protected:
         Box box;
         const auto press = [&box] {
             wxUIActionSimulator().Char(WXK_RETURN);
-            for (int i = 0; i < 100 && box.caption.empty(); ++i) {
-                wxYield();
-                wxMilliSleep(10);
-            }
+            waituntil([&box] { return !box.caption.empty(); }, 1000);
         };
         wxTEST_DIALOG(press(), ExpectBox(box));
         return box;
@@ -324,16 +341,14 @@ inline wxArrayString files(std::initializer_list<wxString> paths)
 // the given time; gives whether it did.
 inline bool waitforlist(MainFrame* frame, const Names& names, int milliseconds = 5000)
 {
-    for (int i = 0; i < milliseconds / 10; ++i) {
-        Names now;
-        for (std::size_t row = 0; row < frame->listBox->rowcount(); ++row)
-            now.push_back(frame->listBox->rowname(row));
-        if (now == names)
-            return true;
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return false;
+    return waituntil(
+        [frame, &names] {
+            Names now;
+            for (std::size_t row = 0; row < frame->listBox->rowcount(); ++row)
+                now.push_back(frame->listBox->rowname(row));
+            return now == names;
+        },
+        milliseconds);
 }
 
 // The Name column of the selected row, or nothing.
