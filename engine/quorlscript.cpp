@@ -322,13 +322,37 @@ void makeroomfor(std::string_view script)
 }
 }  // namespace
 
-std::size_t quorlscript::find(std::string_view name)
+// The evaluator and the store's index: what the public functions share,
+// which no caller of the library needs to see.
+class QUORLSCRIPT_NO_EXPORT quorlscript::Machinery {
+public:
+    struct Statement;
+
+    static std::size_t find(std::string_view name);
+    static std::string resolve(std::string_view text, std::uint32_t hash, std::uint32_t line, std::size_t& entry);
+    static std::size_t define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type,
+                              std::uint32_t line);
+    template <typename Masks>
+    static void cutnext(const char*& begin, const char* end, std::uint32_t& line, Statement& next);
+    static void run(const Statement& statement);
+    template <std::int32_t Type>
+    static void runas(const Statement& statement);
+    template <std::int32_t Type>
+    static void convertahead(const Statement* statements, const std::uint8_t* which, std::size_t count,
+                             boost::any* values);
+    static void definevalue(const Statement& statement, boost::any&& value, std::size_t referenced);
+    template <typename Masks>
+    static bool evaluate(const std::string& script, const Progress& goon);
+    static bool evaluateavx2(const std::string& script, const Progress& goon);
+};
+
+std::size_t quorlscript::Machinery::find(std::string_view name)
 {
     return nameindex.find(name, NameIndex::hash(name), variables.names);
 }
 
-std::size_t quorlscript::define(std::string_view name, std::uint32_t hash, boost::any&& value, std::int32_t type,
-                                std::uint32_t line)
+std::size_t quorlscript::Machinery::define(std::string_view name, std::uint32_t hash, boost::any&& value,
+                                           std::int32_t type, std::uint32_t line)
 {
     const NameIndex::Spot spot = nameindex.locate(name, hash, variables.names);
     if (spot.entry != NameIndex::npos) {
@@ -360,7 +384,7 @@ void quorlscript::editvar(std::string name, boost::any value, std::int32_t type)
 {
     const std::size_t entries = variables.names.size();
     origins.beginrun(entries, 0);
-    const std::size_t entry = define(name, NameIndex::hash(name), std::move(value), type, 0);
+    const std::size_t entry = Machinery::define(name, NameIndex::hash(name), std::move(value), type, 0);
     origins.noteapart(entry, entry == entries, Origins::none);
 }
 
@@ -409,32 +433,32 @@ T getas(std::size_t entry, T missing)
 
 std::int32_t quorlscript::getinteger(std::string name)
 {
-    return getas<std::int32_t>(find(name), 0);
+    return getas<std::int32_t>(Machinery::find(name), 0);
 }
 
 std::int32_t quorlscript::getboolean(std::string name)
 {
-    return getas<std::int32_t>(find(name), 0);
+    return getas<std::int32_t>(Machinery::find(name), 0);
 }
 
 std::string quorlscript::getstring(std::string name)
 {
-    return getas<std::string>(find(name), {});
+    return getas<std::string>(Machinery::find(name), {});
 }
 
 std::int64_t quorlscript::getbignum(std::string name)
 {
-    return getas<std::int64_t>(find(name), 0);
+    return getas<std::int64_t>(Machinery::find(name), 0);
 }
 
 std::uint8_t quorlscript::getbyte(std::string name)
 {
-    return getas<std::uint8_t>(find(name), 0);
+    return getas<std::uint8_t>(Machinery::find(name), 0);
 }
 
 std::string quorlscript::getfloat(std::string name)
 {
-    return getas<std::string>(find(name), {});
+    return getas<std::string>(Machinery::find(name), {});
 }
 
 std::string quorlscript_detail::rendervalue(const boost::any& value, std::int32_t type, std::uint32_t line)
@@ -504,13 +528,14 @@ std::string quorlscript::context(std::string text, std::uint32_t line)
     if (text.find('$') == std::string::npos)
         return text;
     std::size_t entry = NameIndex::npos;
-    return resolve(text, NameIndex::hash(std::string_view(text).substr(1)), line, entry);
+    return Machinery::resolve(text, NameIndex::hash(std::string_view(text).substr(1)), line, entry);
 }
 
 // A text holding "$": whatever stands first is dropped, "$" or not, and the
 // rest (whose hash is given) names the variable whose value is rendered, with
 // entry set to it; a name not in the store is the text itself.
-std::string quorlscript::resolve(std::string_view text, std::uint32_t hash, std::uint32_t line, std::size_t& entry)
+std::string quorlscript::Machinery::resolve(std::string_view text, std::uint32_t hash, std::uint32_t line,
+                                            std::size_t& entry)
 {
     text.remove_prefix(1);
     entry = nameindex.find(text, hash, variables.names);
@@ -522,7 +547,7 @@ std::string quorlscript::resolve(std::string_view text, std::uint32_t hash, std:
 // One statement cut into its parts. Parsing reads nothing but the text, so
 // the evaluator can look at the statements after this one before it runs.
 // Laid out in 64 bytes: a batch of them is read three times over.
-struct quorlscript::Statement {
+struct quorlscript::Machinery::Statement {
     enum class Kind : std::uint8_t { end, comment, failed, definition };
     Kind kind = Kind::end;
     bool reference = false;
@@ -540,8 +565,8 @@ struct quorlscript::Statement {
 // ";" follows. Only the fields that next's kind uses are written: clearing
 // the whole statement first cost more than cutting most statements does.
 template <typename Masks>
-[[gnu::always_inline]] inline void quorlscript::cutnext(const char*& begin, const char* end, std::uint32_t& line,
-                                                        Statement& next)
+[[gnu::always_inline]] inline void quorlscript::Machinery::cutnext(const char*& begin, const char* end,
+                                                                   std::uint32_t& line, Statement& next)
 {
     const std::uint32_t before = line;
     StatementText cut;
@@ -596,7 +621,7 @@ template <typename Masks>
     }
 }
 
-void quorlscript::run(const Statement& statement)
+void quorlscript::Machinery::run(const Statement& statement)
 {
     if (statement.kind == Statement::Kind::failed)
         throw QRL_EXCEPTION(statement.error, statement.line);
@@ -607,7 +632,7 @@ void quorlscript::run(const Statement& statement)
 
 // A definition whose type word stands for Type, 0 for none.
 template <std::int32_t Type>
-void quorlscript::runas(const Statement& statement)
+void quorlscript::Machinery::runas(const Statement& statement)
 {
     const std::uint32_t line = statement.line;
     // A field holding "$" names a variable whose value, rendered, is the
@@ -642,8 +667,8 @@ void quorlscript::runas(const Statement& statement)
 // statement converts it again when its turn comes, and fails there, after
 // the statements before it ran.
 template <std::int32_t Type>
-void quorlscript::convertahead(const Statement* statements, const std::uint8_t* which, std::size_t count,
-                               boost::any* values)
+void quorlscript::Machinery::convertahead(const Statement* statements, const std::uint8_t* which, std::size_t count,
+                                          boost::any* values)
 {
     for (std::size_t k = 0; k < count; ++k) {
         const Statement& statement = statements[which[k]];
@@ -657,7 +682,7 @@ void quorlscript::convertahead(const Statement* statements, const std::uint8_t* 
 
 // Defines a definition's variable with its value, converted, and notes
 // where it came from: referenced is the entry its field named, or none.
-void quorlscript::definevalue(const Statement& statement, boost::any&& value, std::size_t referenced)
+void quorlscript::Machinery::definevalue(const Statement& statement, boost::any&& value, std::size_t referenced)
 {
     const std::size_t entries = variables.names.size();
     const std::size_t entry =
@@ -681,7 +706,7 @@ bool quorlscript::eval(std::string script, const Progress& goon)
 // for a window cut that reads with Masks. Inlined into each function that
 // is compiled for the instructions of its masks.
 template <typename Masks>
-[[gnu::always_inline]] inline bool quorlscript::evaluate(const std::string& script, const Progress& goon)
+[[gnu::always_inline]] inline bool quorlscript::Machinery::evaluate(const std::string& script, const Progress& goon)
 {
     // How many statements run between two calls of goon: often enough for a
     // window to show progress several times a second, seldom enough to cost
@@ -760,7 +785,8 @@ template <typename Masks>
 // The same loop for processors with AVX2, whose window cut compares 32 bytes
 // at once, with the bit instructions (counting, the lowest set bit, shifts
 // by a count) that every such processor has too.
-[[gnu::target("avx2,bmi,bmi2,popcnt")]] bool quorlscript::evaluateavx2(const std::string& script, const Progress& goon)
+[[gnu::target("avx2,bmi,bmi2,popcnt")]] bool quorlscript::Machinery::evaluateavx2(const std::string& script,
+                                                                                  const Progress& goon)
 {
     return evaluate<quorlscript_detail::Avx2Masks>(script, goon);
 }
@@ -783,9 +809,9 @@ bool quorlscript::eval(std::string script, const Progress& goon, std::string_vie
 #if defined(QUORLSCRIPT_VECTOR_TARGETS)
     static const bool avx2 = hasavx2();
     if (avx2)
-        return evaluateavx2(script, goon);
+        return Machinery::evaluateavx2(script, goon);
 #endif
-    return evaluate<quorlscript_detail::NarrowMasks>(script, goon);
+    return Machinery::evaluate<quorlscript_detail::NarrowMasks>(script, goon);
 }
 
 std::uint32_t quorlscript::errorline()

@@ -175,25 +175,6 @@ public:
     static std::uint32_t errorline();
 
 private:
-    struct Statement;
-
-    QUORLSCRIPT_NO_EXPORT static std::size_t find(std::string_view name);
-    QUORLSCRIPT_NO_EXPORT static std::string resolve(std::string_view text, std::uint32_t hash, std::uint32_t line,
-                                                     std::size_t& entry);
-    QUORLSCRIPT_NO_EXPORT static std::size_t define(std::string_view name, std::uint32_t hash, boost::any&& value,
-                                                    std::int32_t type, std::uint32_t line);
-    template <typename Masks>
-    QUORLSCRIPT_NO_EXPORT static void cutnext(const char*& begin, const char* end, std::uint32_t& line,
-                                              Statement& next);
-    QUORLSCRIPT_NO_EXPORT static void run(const Statement& statement);
-    template <std::int32_t Type>
-    QUORLSCRIPT_NO_EXPORT static void runas(const Statement& statement);
-    template <std::int32_t Type>
-    QUORLSCRIPT_NO_EXPORT static void convertahead(const Statement* statements, const std::uint8_t* which,
-                                                   std::size_t count, boost::any* values);
-    QUORLSCRIPT_NO_EXPORT static void definevalue(const Statement& statement, boost::any&& value,
-                                                  std::size_t referenced);
-    template <typename Masks>
-    QUORLSCRIPT_NO_EXPORT static bool evaluate(const std::string& script, const Progress& goon);
-    QUORLSCRIPT_NO_EXPORT static bool evaluateavx2(const std::string& script, const Progress& goon);
+    // The evaluator and the store's index, in the source file.
+    class Machinery;
 };
