@@ -1,6 +1,8 @@
 // The application object, and the main window: how it is built, its boxes
-// and the Help menu. What the window does is in the files named for it
-// (commandline, openandreload, selection).
+// and the Help menu. What the window does is in MainFrame's files named for
+// it: commandline, framefiles (opening, reloading, closing), frameselection
+// (what acts on the selected variable), framechanges (what the last reload
+// changed), framematches (showing only what matches).
 #include "quorlview.h"
 #include "filenames.h"
 
