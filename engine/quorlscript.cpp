@@ -801,6 +801,12 @@ bool hasavx2()
 }  // namespace
 #endif
 
+// What evaluation costs beside what users wait for, at 1,000,000 generated
+// variables (38 MB), Release build, fresh processes (docs/performance.md):
+// the evaluation itself about 54 ms (58 ms without the AVX2 loop), of
+// qrlcheck's whole 125 ms (the AVX2 loop saves it 3.8%) and of the window's
+// first open's 260 ms, where reading the file and GTK's taking the list's
+// rows cost more. A change here is worth what it saves of those.
 bool quorlscript::eval(std::string script, const Progress& goon, std::string_view source)
 {
     lastline = 1;
