@@ -6,7 +6,6 @@
 #include "findbar.h"
 #include "matchfilter.h"
 #include "messages.h"
-#include "narrowtext.h"
 #include "opening.h"
 #include "openprogress.h"
 #include "quorlscript.h"
