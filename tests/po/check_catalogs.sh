@@ -12,7 +12,7 @@ mkdir -p "$scratch"
 # template was made.
 texts() { grep -v -e '^#:' -e '^"POT-Creation-Date:' "$1"; }
 if ! diff -u <(texts "$po/quorlview.pot") <(texts "$scratch/quorlview.pot"); then
-  echo "po/quorlview.pot is out of date: run po/makepot and update the catalogs (see README)" >&2
+  echo "po/quorlview.pot is out of date: run po/makepot and update the catalogs (see docs/translating.md)" >&2
   exit 1
 fi
 status=0
