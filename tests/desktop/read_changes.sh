@@ -14,22 +14,11 @@ expected=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
-mkdir -p "$work/config" "$work/data"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$work"
 cp "$before" "$work/reloaded.qrl"
 first=$(sed -n 's/^[a-z]*@\([a-z]*\).*/\1/p;q' "$before")
-# The accessibility bus needs a session bus of its own.
-unset NO_AT_BRIDGE
-# The inner script takes its values as arguments: single quotes on purpose.
-# shellcheck disable=SC2016
-dbus-run-session -- bash -c '
-  "$1" "$2" &
-  /usr/bin/python3 "$3" 30 "$4" "$2" "$5" >"$6"' _ "$program" "$work/reloaded.qrl" "$here/readchanges.py" \
-  "$first" "$after" "$work/read" >"$work/session.log" 2>&1 || {
-  cat "$work/session.log" >&2
-  echo "FAIL: View > Changes could not be read" >&2
-  exit 1
-}
+"$here/onbus.sh" "$program" "$work/reloaded.qrl" "$work" "$work/read" "$here/readchanges.py" 30 "$first" \
+  "$work/reloaded.qrl" "$after" || { echo "FAIL: View > Changes could not be read" >&2; exit 1; }
 if ! diff -u "$expected" "$work/read" >&2; then
   echo "FAIL: a screen reader reads View > Changes as above (- expected, + read)" >&2
   exit 1

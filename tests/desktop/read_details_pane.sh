@@ -14,17 +14,9 @@ expected=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
-mkdir -p "$work/config" "$work/data"
 # Its settings from scratch: the pane shows, as it does at first.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-# The accessibility bus needs a session bus of its own.
-unset NO_AT_BRIDGE
-# The inner script takes its values as arguments: single quotes on purpose.
-# shellcheck disable=SC2016
-dbus-run-session -- bash -c '
-  "$1" "$2" &
-  /usr/bin/python3 "$3" 30 "$4" >"$5"' _ "$program" "$fixture" "$here/readpane.py" "$name" "$work/read" \
-  >"$work/session.log" 2>&1 || { cat "$work/session.log" >&2; echo "FAIL: no window showed $name" >&2; exit 1; }
+"$here/onbus.sh" "$program" "$fixture" "$work" "$work/read" "$here/readpane.py" 30 "$name" ||
+  { echo "FAIL: no window showed $name" >&2; exit 1; }
 read=$(sed "s|$(dirname "$fixture")|FIXTURES|g" "$work/read")
 if [ "$read" != "$(cat "$expected")" ]; then
   echo "FAIL: a screen reader reads" >&2

@@ -12,17 +12,9 @@ expected=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
-mkdir -p "$work/config" "$work/data"
 # Its settings from scratch: the columns a first start shows.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-# The accessibility bus needs a session bus of its own.
-unset NO_AT_BRIDGE
-# The inner script takes its values as arguments: single quotes on purpose.
-# shellcheck disable=SC2016
-dbus-run-session -- bash -c '
-  "$1" "$2" &
-  /usr/bin/python3 "$3" 30 >"$4"' _ "$program" "$fixture" "$here/readlist.py" "$work/read" \
-  >"$work/session.log" 2>&1 || { cat "$work/session.log" >&2; echo "FAIL: no window listed $fixture" >&2; exit 1; }
+"$here/onbus.sh" "$program" "$fixture" "$work" "$work/read" "$here/readlist.py" 30 ||
+  { echo "FAIL: no window listed $fixture" >&2; exit 1; }
 if ! diff -u "$expected" "$work/read" >&2; then
   echo "FAIL: a screen reader reads the list as above (- expected, + read)" >&2
   exit 1
