@@ -98,8 +98,7 @@ VariableList::VariableList(wxWindow* parent, wxWindowID id, const wxString& wind
         column->GetRenderer()->EnableEllipsize(c == origin ? wxELLIPSIZE_MIDDLE : wxELLIPSIZE_END);
         viewcolumns_[c] = column;
         // Every column of fixed width, rows all as high as the first: GTK
-        // then measures no row it does not draw. Name and Value share what
-        // a wider list gives.
+        // then measures no row it does not draw.
         GtkTreeViewColumn* gtk = gtkcolumn(column);
         gtk_tree_view_column_set_sizing(gtk, GTK_TREE_VIEW_COLUMN_FIXED);
         gtk_tree_view_column_set_fixed_width(gtk, titles[c].second);
