@@ -15,15 +15,11 @@
 #include <cstdint>
 #include <string_view>
 
-long findentry(const std::string& text, long from, Direction direction, const FindOptions& options, std::size_t rows,
-               const RowMap& map, bool& wrapped)
+long nextrow(long from, Direction direction, std::size_t rows, const std::function<bool(std::size_t row)>& wanted,
+             bool& wrapped)
 {
     wrapped = false;
     const auto count = static_cast<long>(rows);
-    const std::size_t entries = quorlscript::stack()->names.size();
-    if (text.empty() || count == 0)
-        return -1;
-    const std::string sought = soughtform(text, options.matchcase);
     const long step = direction == Direction::forward ? 1 : -1;
     long row = from;
     for (long tried = 0; tried < count; ++tried) {
@@ -32,11 +28,27 @@ long findentry(const std::string& text, long from, Direction direction, const Fi
             row = row >= count ? 0 : count - 1;
             wrapped = from >= 0;
         }
-        const std::size_t entry = map.entry(static_cast<std::size_t>(row));
-        if (entry < entries && entrymatches(entry, sought, options))
+        if (wanted(static_cast<std::size_t>(row)))
             return row;
     }
     return -1;
+}
+
+long findentry(const std::string& text, long from, Direction direction, const FindOptions& options, std::size_t rows,
+               const RowMap& map, bool& wrapped)
+{
+    wrapped = false;
+    if (text.empty())
+        return -1;
+    const std::string sought = soughtform(text, options.matchcase);
+    const std::size_t entries = quorlscript::stack()->names.size();
+    return nextrow(
+        from, direction, rows,
+        [&](std::size_t row) {
+            const std::size_t entry = map.entry(row);
+            return entry < entries && entrymatches(entry, sought, options);
+        },
+        wrapped);
 }
 
 namespace {

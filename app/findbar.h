@@ -24,6 +24,12 @@ class VariableList;
 // Where the search goes from a row: the next match after it, or before it.
 enum class Direction { forward, backward };
 
+// The next of rows rows after from (or before it) for which wanted holds,
+// wrapping at the ends; -1 when none does. from may be -1 (no row yet).
+// wrapped says whether it went past an end.
+long nextrow(long from, Direction direction, std::size_t rows, const std::function<bool(std::size_t row)>& wanted,
+             bool& wrapped);
+
 // The next of the list's rows, after from (or before it), that shows a
 // variable whose name (or, with values, value) holds text, wrapping at the
 // end of the list; -1 when none does. from may be -1 (no row yet). wrapped

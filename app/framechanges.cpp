@@ -4,6 +4,7 @@
 
 #include "changesdialog.h"
 #include "detailspane.h"
+#include "findbar.h"
 #include "messages.h"
 #include "narrowtext.h"
 #include "reloadchanges.h"
@@ -69,22 +70,15 @@ wxString MainFrame::changetext(std::size_t entry) const
 void MainFrame::OnNextChange(wxCommandEvent& event)
 {
     const bool forward = event.GetId() == ID_NEXTCHANGE;
-    const auto rows = static_cast<long>(listBox->rowcount());
-    const long from = listBox->selectedrow();
     bool wrapped = false;
-    long row = from;
-    for (long tried = 0; tried < rows; ++tried) {
-        row += forward ? 1 : -1;
-        if (row >= rows || row < 0) {
-            row = row >= rows ? 0 : rows - 1;
-            wrapped = from >= 0;
-        }
-        if (changes_->of(listBox->map().entry(static_cast<std::size_t>(row)))) {
-            listBox->selectrow(row);
-            if (wrapped)
-                passingnote(forward ? messages::wrappedtotop() : messages::wrappedtobottom());
-            return;
-        }
+    const long row = nextrow(
+        listBox->selectedrow(), forward ? Direction::forward : Direction::backward, listBox->rowcount(),
+        [this](std::size_t shown) { return changes_->of(listBox->map().entry(shown)) != nullptr; }, wrapped);
+    if (row >= 0) {
+        listBox->selectrow(row);
+        if (wrapped)
+            passingnote(forward ? messages::wrappedtotop() : messages::wrappedtobottom());
+        return;
     }
     const bool hidden = changes_->count(ReloadChanges::Kind::changed) + changes_->count(ReloadChanges::Kind::added) > 0;
     SetStatusText(hidden ? messages::nochangeshown() : messages::nochangetogoto(), 0);

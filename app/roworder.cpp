@@ -22,27 +22,6 @@ unsigned char folded(char c)
     return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
-// Compares the runs of digits that start a and b by their number, and moves
-// both past them.
-int comparenumbers(std::string_view& a, std::string_view& b)
-{
-    const auto run = [](std::string_view& text) {
-        std::size_t end = 0;
-        while (end < text.size() && isdigit(text[end]))
-            ++end;
-        std::string_view digits = text.substr(0, end);
-        text.remove_prefix(end);
-        const std::size_t first = digits.find_first_not_of('0');
-        return first == std::string_view::npos ? std::string_view() : digits.substr(first);
-    };
-    const std::string_view x = run(a);
-    const std::string_view y = run(b);
-    if (x.size() != y.size())
-        return x.size() < y.size() ? -1 : 1;
-    const int compared = x.compare(y);
-    return compared < 0 ? -1 : compared > 0 ? 1 : 0;
-}
-
 // A number type's value as a number; nothing for the others, or a FLOAT
 // whose text is no number.
 std::optional<double> numberof(const VariableStack& store, std::size_t entry)
@@ -76,46 +55,7 @@ std::string_view textof(const VariableStack& store, std::size_t entry)
     return text ? std::string_view(*text) : std::string_view();
 }
 
-// BIGNUM values beyond a double's 53 bits compare as their integers.
-int comparebignums(const VariableStack& store, std::size_t a, std::size_t b)
-{
-    const auto x = boost::any_cast<std::int64_t>(store.values[a]);
-    const auto y = boost::any_cast<std::int64_t>(store.values[b]);
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
 }  // namespace
-
-int naturalcompare(std::string_view a, std::string_view b)
-{
-    while (!a.empty() && !b.empty()) {
-        if (isdigit(a.front()) && isdigit(b.front())) {
-            if (const int compared = comparenumbers(a, b))
-                return compared;
-            continue;
-        }
-        const unsigned char x = folded(a.front());
-        const unsigned char y = folded(b.front());
-        if (x != y)
-            return x < y ? -1 : 1;
-        a.remove_prefix(1);
-        b.remove_prefix(1);
-    }
-    return a.empty() ? (b.empty() ? 0 : -1) : 1;
-}
-
-int valuecompare(const VariableStack& store, std::size_t a, std::size_t b)
-{
-    if (store.types[a] == QRL_BIGNUM && store.types[b] == QRL_BIGNUM)
-        return comparebignums(store, a, b);
-    const std::optional<double> x = numberof(store, a);
-    const std::optional<double> y = numberof(store, b);
-    if (x && y)
-        return *x < *y ? -1 : *x > *y ? 1 : 0;
-    if (x || y)
-        return x ? -1 : 1;
-    return naturalcompare(textof(store, a), textof(store, b));
-}
 
 std::string naturalkey(std::string_view name)
 {
@@ -149,8 +89,8 @@ std::string naturalkey(std::string_view name)
 
 namespace {
 
-// What a value sorts by, made once an entry: comparing these is comparing
-// as valuecompare does, without reading the store again.
+// What a value sorts by, made once an entry, so that a sort reads the store
+// once an entry.
 struct ValueKey {
     std::optional<double> number;
     bool bignum = false;
@@ -198,6 +138,17 @@ void sortby(std::vector<std::uint32_t>& order, bool descending, const Compare& c
 }
 
 }  // namespace
+
+int naturalcompare(std::string_view a, std::string_view b)
+{
+    const int compared = naturalkey(a).compare(naturalkey(b));
+    return compared < 0 ? -1 : compared > 0 ? 1 : 0;
+}
+
+int valuecompare(const VariableStack& store, std::size_t a, std::size_t b)
+{
+    return comparekeys(valuekey(store, a), valuekey(store, b));
+}
 
 // Names and values are compared through keys made once an entry, which
 // compare as plain bytes: a million names sort in a fraction of the time

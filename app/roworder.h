@@ -15,15 +15,15 @@ enum class SortKey { fileorder, name, type, value };
 
 // Names as people sort them: runs of digits by their number ("port2" before
 // "port10"), ASCII letters without their case, other bytes by their value.
-// Negative, zero or positive, as strcmp.
+// naturalkey makes a name into bytes that compare so as plain bytes (what a
+// sort compares, made once a name); naturalcompare compares two names so,
+// negative, zero or positive, as strcmp.
+std::string naturalkey(std::string_view name);
 int naturalcompare(std::string_view a, std::string_view b);
 
-// name made into bytes that compare, as plain bytes, as naturalcompare
-// compares the names.
-std::string naturalkey(std::string_view name);
-
 // Values of the number types (INTEGER, BOOLEAN, BIGNUM, BYTE, and FLOAT text
-// that is a number) by number and before the others, which sort as names do.
+// that is a number) by number and before the others, which sort as names do;
+// BIGNUMs beyond a double's 53 bits as their integers.
 int valuecompare(const VariableStack& store, std::size_t a, std::size_t b);
 
 // The store's first count entries in the order key gives, reversed when

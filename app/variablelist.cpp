@@ -265,19 +265,41 @@ RowMap VariableList::makerows(bool reorder)
     return RowMap(std::move(shown));
 }
 
-void VariableList::rebuild(bool reorder, bool sameentries)
+// Rows of the same entries in the same rows need no new model: only those
+// whose values changed are told to GTK, which draws them again and lets a
+// screen reader know. The same entries in other rows move; anything else is
+// made anew.
+void VariableList::rebuild(bool reorder, bool sameentries, const std::vector<std::size_t>& changed)
 {
     if (held_)
         return;  // releaserows makes the rows
     const std::optional<std::size_t> entry = selectedentry();
     RowMap next = makerows(reorder);
-    if (sameentries && next.rows() == map_.rows() && next.rows() > 0)
-        moverows(std::move(next));
-    else
+    const bool sameset = sameentries && next.rows() == map_.rows() && next.rows() > 0;
+    if (!sameset)
         resetrows(std::move(next));
+    else if (!(next == map_))
+        moverows(std::move(next));
+    if (sameset)
+        redrawentries(changed);
     showsortindicator();
     if (entry)
         selectrow(map_.row(*entry));
+}
+
+void VariableList::redrawentries(const std::vector<std::size_t>& entries)
+{
+    GtkTreeModel* model = gtk_tree_view_get_model(treeview(this));
+    for (const std::size_t e : entries) {
+        const long row = map_.row(e);
+        if (row < 0)
+            continue;
+        GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(row), -1);
+        GtkTreeIter iter;
+        if (gtk_tree_model_get_iter(model, &iter, path))
+            gtk_tree_model_row_changed(model, path, &iter);
+        gtk_tree_path_free(path);
+    }
 }
 
 std::optional<std::size_t> VariableList::selectedentry() const
@@ -292,36 +314,11 @@ void VariableList::holdrows()
     held_ = true;
 }
 
-// Rows of the same entries in the same order need no new model: only those
-// whose values changed are told to GTK, which draws them again and lets a
-// screen reader know. Otherwise the rows move, or are made anew.
 void VariableList::releaserows(const std::optional<std::vector<std::size_t>>& changed)
 {
     held_ = false;
     storeback();
-    const std::optional<std::size_t> entry = selectedentry();
-    RowMap next = makerows(true);
-    const bool sameset = changed && !matches_ && next.rows() == map_.rows() && next.rows() > 0;
-    if (!sameset)
-        resetrows(std::move(next));
-    else if (!(next == map_))
-        moverows(std::move(next));
-    if (sameset) {
-        GtkTreeModel* model = gtk_tree_view_get_model(treeview(this));
-        for (const std::size_t e : *changed) {
-            const long row = map_.row(e);
-            if (row < 0)
-                continue;
-            GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(row), -1);
-            GtkTreeIter iter;
-            if (gtk_tree_model_get_iter(model, &iter, path))
-                gtk_tree_model_row_changed(model, path, &iter);
-            gtk_tree_path_free(path);
-        }
-    }
-    showsortindicator();
-    if (entry)
-        selectrow(map_.row(*entry));
+    rebuild(true, changed && !matches_, changed ? *changed : std::vector<std::size_t>());
 }
 
 // The same rows in another order: GTK moves its rows (their selection, and

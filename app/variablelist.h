@@ -113,8 +113,10 @@ private:
     wxString freshcell(std::size_t row, Column column) const;
     // Makes the rows anew from the listed entries, the order and the
     // matches, keeping the selected entry selected where it still shows;
-    // sameentries when only the order changed.
-    void rebuild(bool reorder, bool sameentries = false);
+    // sameentries when the rows show the same entries as before, changed
+    // the entries among them whose values changed.
+    void rebuild(bool reorder, bool sameentries = false, const std::vector<std::size_t>& changed = {});
+    void redrawentries(const std::vector<std::size_t>& entries);
     RowMap makerows(bool reorder);
     std::optional<std::size_t> selectedentry() const;
     void moverows(RowMap next);

@@ -1,6 +1,7 @@
 // The list's orders on a million names: sorting through keys made once an
-// entry (what the list does), against comparing the names as text at every
-// step (naturalcompare, the rule the keys follow). Run both interleaved:
+// entry (what the list does), against comparing two entries at every step
+// (naturalcompare and valuecompare, which make both keys each time). Run
+// both interleaved:
 //   order_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 #include "roworder.h"
 
@@ -47,7 +48,7 @@ void BM_SortByName(benchmark::State& state)
         benchmark::DoNotOptimize(sortedentries(s, s.names.size(), SortKey::name, false));
 }
 
-void BM_SortByNameComparingText(benchmark::State& state)
+void BM_SortByNameComparingEach(benchmark::State& state)
 {
     const VariableStack& s = store(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -85,7 +86,7 @@ void BM_SortByValueComparingEach(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SortByName)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByNameComparingText)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByNameComparingEach)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByValue)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByValueComparingEach)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
