@@ -46,18 +46,9 @@ wxString kindword(ReloadChanges::Kind kind)
 
 }  // namespace
 
-void MainFrame::markchanges(VariableStack before)
-{
-    *changes_ = ReloadChanges(std::move(before), *quorlscript::stack());
-    SetStatusText(messages::reloaded(GetStatusBar()->GetStatusText(0), changes_->count(ReloadChanges::Kind::changed),
-                                     changes_->count(ReloadChanges::Kind::added),
-                                     changes_->count(ReloadChanges::Kind::removed)),
-                  0);
-}
-
 wxString MainFrame::changetext(std::size_t entry) const
 {
-    const ReloadChanges::Change* change = changes_->of(entry);
+    const ReloadChanges::Change* change = changes().of(entry);
     if (!change)
         return {};
     if (change->kind == ReloadChanges::Kind::added)
@@ -73,20 +64,20 @@ void MainFrame::OnNextChange(wxCommandEvent& event)
     bool wrapped = false;
     const long row = nextrow(
         listBox->selectedrow(), forward ? Direction::forward : Direction::backward, listBox->rowcount(),
-        [this](std::size_t shown) { return changes_->of(listBox->map().entry(shown)) != nullptr; }, wrapped);
+        [this](std::size_t shown) { return changes().of(listBox->map().entry(shown)) != nullptr; }, wrapped);
     if (row >= 0) {
         listBox->selectrow(row);
         if (wrapped)
             passingnote(forward ? messages::wrappedtotop() : messages::wrappedtobottom());
         return;
     }
-    const bool hidden = changes_->count(ReloadChanges::Kind::changed) + changes_->count(ReloadChanges::Kind::added) > 0;
+    const bool hidden = changes().count(ReloadChanges::Kind::changed) + changes().count(ReloadChanges::Kind::added) > 0;
     SetStatusText(hidden ? messages::nochangeshown() : messages::nochangetogoto(), 0);
 }
 
 void MainFrame::OnChanges(wxCommandEvent&)
 {
-    const std::vector<ReloadChanges::Change>& all = changes_->all();
+    const std::vector<ReloadChanges::Change>& all = changes().all();
     const auto text = [this, &all](std::size_t row, ChangesDialog::Column column) -> wxString {
         const ReloadChanges::Change& change = all[row];
         switch (column) {

@@ -1,5 +1,6 @@
 // Opening files (File > Open, Open Recent, drops, the command line), Reload,
-// Reload When Files Change, Close, and closing the window.
+// Reload When Files Change, Close, and closing the window: the commands pass
+// to the session, and what the session asks of the window is answered here.
 #include "quorlview.h"
 
 #include "filewatch.h"
@@ -73,87 +74,14 @@ void MainFrame::OnOpen(wxCommandEvent&)
     openfile(path);
 }
 
-void MainFrame::openfiles(const wxArrayString& paths)
-{
-    for (const wxString& path : paths) {
-        if (closerequested_)
-            break;
-        openfile(path);
-    }
-}
-
 bool MainFrame::opening() const
 {
     return gate_->opening();
 }
 
-// While a file opens, the window answers and repaints, but the gate keeps its
-// commands from the store; closing the window stops the open at its next step
-// and then ends the program.
-bool MainFrame::openfile(const wxString& path)
-{
-    if (gate_->opening() || closerequested_)
-        return false;
-    openedfiles_.push_back(path);
-    watchopenedfiles();
-    *changes_ = ReloadChanges();
-    recent_->add(path);
-    OpenOutcome outcome;
-    {
-        const StoreGate::Opening opening(*gate_);
-        stopopen_ = false;
-        auto progress = std::make_unique<OpenProgress>(this, path, progressdelayms);
-        {
-            wxBusyCursor busy;
-            outcome = readandevaluate(path, *progress, stopopen_);
-        }
-        if (!closerequested_ && !outcome.failure.empty()) {
-            progress.reset();
-            showerrorat(outcome.failure, path, outcome.line);
-        }
-    }
-    if (closerequested_) {
-        Close(true);
-        return false;
-    }
-    const bool listed = outcome.failure.empty();
-    if (listed) {
-        SetStatusText(messages::opened(path, settingsproblem_), 0);
-        settingsproblem_.clear();
-        listnewnames();
-    }
-    // What was typed in the find bar meanwhile is looked for now, and the
-    // selection shown; the names that match are found again among the new.
-    showmatches();
-    findBar->catchup();
-    showselected();
-    return listed;
-}
-
-// Names already listed keep their rows: a redefinition keeps its entry's
-// name and place, and the entries the store gained since come after them.
-// The list makes no row of its own: listing is one new map of rows, of four
-// bytes a row. Should memory run out for it (a sort's order), the list
-// shows what it did before.
-void MainFrame::listnewnames()
-{
-    try {
-        listBox->listfirst(quorlscript::stack()->names.size());
-    } catch (const std::bad_alloc&) {
-        showerror(messages::toolittlememorytolist());
-    }
-}
-
 void MainFrame::OnClose(wxCommandEvent&)
 {
-    filter_->stop();
-    listBox->listfirst(0);
-    quorlscript::clear();
-    *changes_ = ReloadChanges();
-    openedfiles_.clear();
-    watchopenedfiles();
-    showselected();
-    SetStatusText(messages::nofile(), 0);
+    session_->close();
 }
 
 // A file that is gone leaves the list, and the status line says so.
@@ -165,69 +93,28 @@ void MainFrame::OnOpenRecent(wxCommandEvent& event)
     const wxString path = recent_->at(i);
     if (!wxFileName::FileExists(path)) {
         recent_->remove(i);
-        SetStatusText(messages::gonefromrecent(path), 0);
+        showstatus(messages::gonefromrecent(path));
         return;
     }
     openfile(path);
 }
 
-// Empties the store and opens again, in order, every file opened since
-// start-up or the last Close, each with the boxes of any open. The selected
-// name stays selected when it is still defined.
 void MainFrame::OnReload(wxCommandEvent&)
 {
-    if (openedfiles_.empty())
-        return;
-    std::size_t entry = 0;
-    const std::optional<std::string> selected =
-        selectedentry(entry) ? std::optional<std::string>(quorlscript::stack()->names[entry]) : std::nullopt;
-    const wxArrayString files = openedfiles_;
-    // The variables before, kept aside (not copied) to be compared with
-    // those after; what did not change is let go after the comparison.
-    // The list shows what it did until the files are open again, and then
-    // changes in one step: where the names stand as they stood, only the
-    // rows of changed values.
-    listBox->holdrows();
-    VariableStack& store = *quorlscript::stack();
-    VariableStack before{std::move(store.names), std::move(store.values), std::move(store.types)};
-    wxCommandEvent close;
-    OnClose(close);
-    openfiles(files);
-    const bool samenames = before.names == quorlscript::stack()->names;
-    markchanges(std::move(before));
-    std::optional<std::vector<std::size_t>> changed;
-    if (samenames) {
-        changed.emplace();
-        for (const ReloadChanges::Change& change : changes_->all())
-            changed->push_back(change.entry);
-    }
-    listBox->releaserows(changed);
-    if (closerequested_)
-        return;
-    if (selected)
-        selectname(*selected);
-    if (selected && filter_->running())
-        reselect_ = selected;
-    showselected();
+    session_->reload();
 }
 
 void MainFrame::OnReloadOnChange(wxCommandEvent& event)
 {
     settings_->writeflag(reloadonchangekey, event.IsChecked());
-    watchopenedfiles();
-}
-
-void MainFrame::watchopenedfiles()
-{
-    const bool watching = GetMenuBar()->IsChecked(ID_RELOADONCHANGE);
-    watch_->watch(watching ? openedfiles_ : wxArrayString());
+    watch(session_->files());
 }
 
 // A change that arrives while a file opens or a box is up waits for them to
 // end, and then reloads once; a window on its way out no longer reloads.
 void MainFrame::reloadchanged()
 {
-    if (IsBeingDeleted() || closerequested_)
+    if (IsBeingDeleted() || session_->stopping())
         return;
     if (gate_->busy()) {
         watch_->later();
@@ -246,8 +133,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event)
 {
     // The open under way stops at its next step and then closes the window.
     if (gate_->opening()) {
-        closerequested_ = true;
-        stopopen_ = true;
+        session_->stop();
         if (event.CanVeto())
             event.Veto();
         return;
@@ -263,4 +149,116 @@ void MainFrame::OnCloseWindow(wxCloseEvent& event)
         std::_Exit(0);
     }
     event.Skip();
+}
+
+namespace {
+
+// An open as the window shows it: the store lent from start to end, a busy
+// pointer while the file is read and evaluated, and the progress dialog once
+// the open has taken a while.
+class FrameOpen : public WindowOpen {
+public:
+    FrameOpen(MainFrame* frame, StoreGate& gate, const wxString& path, long delayms,
+              std::function<void(const wxString&, const wxString&, std::uint32_t)> showerrorat)
+        : opening_(gate),
+          progress_(std::make_unique<OpenProgress>(frame, path, delayms)),
+          busy_(std::in_place),
+          showerrorat_(std::move(showerrorat))
+    {
+    }
+
+    bool answer(const wxString& what, int permille) override { return progress_->answer(what, permille); }
+
+    void fail(const wxString& message, const wxString& path, std::uint32_t line) override
+    {
+        busy_.reset();
+        progress_.reset();
+        showerrorat_(message, path, line);
+    }
+
+private:
+    StoreGate::Opening opening_;
+    std::unique_ptr<OpenProgress> progress_;
+    std::optional<wxBusyCursor> busy_;
+    std::function<void(const wxString&, const wxString&, std::uint32_t)> showerrorat_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowOpen> MainFrame::beginopen(const wxString& path)
+{
+    recent_->add(path);
+    return std::make_unique<FrameOpen>(this, *gate_, path, progressdelayms,
+                                       [this](const wxString& message, const wxString& file, std::uint32_t line) {
+                                           showerrorat(message, file, line);
+                                       });
+}
+
+// The list makes no row of its own: listing is one new map of rows, of four
+// bytes a row. Should memory run out for it (a sort's order), the list shows
+// what it did before.
+void MainFrame::listfirst(std::size_t count)
+{
+    try {
+        listBox->listfirst(count);
+    } catch (const std::bad_alloc&) {
+        showerror(messages::toolittlememorytolist());
+    }
+}
+
+void MainFrame::holdrows()
+{
+    listBox->holdrows();
+}
+
+void MainFrame::releaserows(std::optional<std::vector<std::size_t>> changed)
+{
+    listBox->releaserows(std::move(changed));
+}
+
+// What was typed in the find bar during an open is looked for now, and the
+// selection shown; the names that match are found again among the new.
+void MainFrame::showrows()
+{
+    showmatches();
+    findBar->catchup();
+    showselected();
+}
+
+void MainFrame::emptyrows()
+{
+    filter_->stop();
+    listBox->listfirst(0);
+    showselected();
+}
+
+std::optional<std::string> MainFrame::selectedname() const
+{
+    std::size_t entry = 0;
+    if (!selectedentry(entry))
+        return std::nullopt;
+    return quorlscript::stack()->names[entry];
+}
+
+wxString MainFrame::status() const
+{
+    return GetStatusBar() ? GetStatusBar()->GetStatusText(0) : wxString();
+}
+
+// The settings are read before the status line is made.
+void MainFrame::showstatus(const wxString& text)
+{
+    if (GetStatusBar())
+        SetStatusText(text, 0);
+}
+
+void MainFrame::watch(const wxArrayString& files)
+{
+    const bool watching = GetMenuBar()->IsChecked(ID_RELOADONCHANGE);
+    watch_->watch(watching ? files : wxArrayString());
+}
+
+void MainFrame::closenow()
+{
+    Close(true);
 }

@@ -23,24 +23,6 @@ void MainFrame::showmatches()
         return;
     }
     filter_->stop();
-    reselect_.reset();
     listBox->showall();
-    if (!countstatus_.empty() && GetStatusBar()->GetStatusText(0) == countstatus_)
-        SetStatusText(statusbeforecount_, 0);
-    countstatus_.clear();
-}
-
-// The count goes before what the status line said, unless that was the count
-// itself.
-void MainFrame::matchesshown()
-{
-    const wxString status = GetStatusBar()->GetStatusText(0);
-    if (countstatus_.empty() || status != countstatus_)
-        statusbeforecount_ = status;
-    countstatus_ = messages::shownof(listBox->rowcount(), listBox->listed(), statusbeforecount_);
-    SetStatusText(countstatus_, 0);
-    if (reselect_) {
-        selectname(*reselect_);
-        reselect_.reset();
-    }
+    session_->allshown();
 }

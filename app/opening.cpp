@@ -106,7 +106,7 @@ bool worthathread(const wxString& path)
 
 }  // namespace
 
-OpenOutcome readandevaluate(const wxString& path, OpenProgress& progress, const std::atomic<bool>& stop)
+OpenOutcome readandevaluate(const wxString& path, Progress& progress, const std::atomic<bool>& stop)
 {
     Shared shared;
     if (!worthathread(path))

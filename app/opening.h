@@ -10,7 +10,15 @@
 #include <cstdint>
 #include <memory>
 
-class OpenProgress;
+// How far an open is, told while it goes on (openprogress.h shows it).
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Lets the window answer its events and shows what the open is doing:
+    // permille of the work, or -1 when that cannot be told. False once the
+    // user asked to stop.
+    virtual bool answer(const wxString& what, int permille) = 0;
+};
 
 // What reading and evaluating one file gave.
 struct OpenOutcome {
@@ -24,4 +32,4 @@ struct OpenOutcome {
 // own while progress keeps the window answering; stop, set from the window's
 // thread (closing the window), stops it as Cancel does. Any other file is
 // read and evaluated at once.
-OpenOutcome readandevaluate(const wxString& path, OpenProgress& progress, const std::atomic<bool>& stop);
+OpenOutcome readandevaluate(const wxString& path, Progress& progress, const std::atomic<bool>& stop);

@@ -3,6 +3,8 @@
 // open is, and offers Cancel (a button, and Escape).
 #pragma once
 
+#include "opening.h"
+
 #include <wx/progdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/string.h>
@@ -17,17 +19,14 @@ int permille(std::size_t done, std::size_t total);
 
 // Lets the window answer while an open goes on, and shows how far it is once
 // it has taken longer than delayms.
-class OpenProgress {
+class OpenProgress : public Progress {
 public:
     OpenProgress(wxWindow* parent, const wxString& path, long delayms);
-    ~OpenProgress();
+    ~OpenProgress() override;
     OpenProgress(const OpenProgress&) = delete;
     OpenProgress& operator=(const OpenProgress&) = delete;
 
-    // Handles the window's pending events and shows the state of the open:
-    // permille of the work, or -1 when that cannot be told. False once the
-    // user asked to stop.
-    bool answer(const wxString& what, int permille);
+    bool answer(const wxString& what, int permille) override;
 
 private:
     wxWindow* parent_;

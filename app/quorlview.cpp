@@ -99,7 +99,10 @@ const char* const columnkeys[VariableList::columns] = {"Name", "Value", "Type", 
 
 }  // namespace
 
-MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::make_unique<StoreGate>(this, ID_EXIT))
+MainFrame::MainFrame()
+    : wxFrame(nullptr, wxID_ANY, "quorlview"),
+      gate_(std::make_unique<StoreGate>(this, ID_EXIT)),
+      session_(std::make_unique<Session>(static_cast<SessionWindow&>(*this)))
 {
     SetInitialSize(wxSize(500, 500));
 #ifdef __WXGTK__
@@ -174,16 +177,12 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     // A settings file that cannot be read or saved is told once, in the
     // status line: at once, and again beside the path of the open during
     // which it happened, which would otherwise cover it.
-    settings_ = std::make_unique<Settings>([this](const wxString& problem) {
-        settingsproblem_ = problem;
-        if (GetStatusBar())
-            SetStatusText(problem, 0);
-    });
+    settings_ = std::make_unique<Settings>([this](const wxString& problem) { session_->settingsproblem(problem); });
     restorewindow();
     recent_ = std::make_unique<RecentFiles>(recentMenu, *settings_);
     Bind(wxEVT_MENU, &MainFrame::OnOpenRecent, this, wxID_FILE1, wxID_FILE9);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!openedfiles_.empty()); }, ID_RELOAD);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!session_->files().empty()); }, ID_RELOAD);
     Bind(wxEVT_MENU, &MainFrame::OnReloadOnChange, this, ID_RELOADONCHANGE);
     fileMenu->Check(ID_RELOADONCHANGE, settings_->readflag(reloadonchangekey, false));
     watch_ = std::make_unique<FileWatch>([this] { reloadchanged(); });
@@ -213,7 +212,6 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         ID_OPENINEDITOR);
     Bind(wxEVT_MENU, &MainFrame::OnPreferences, this, wxID_PREFERENCES);
     Bind(wxEVT_MENU, &MainFrame::OnDetailsPane, this, ID_DETAILSPANE);
-    changes_ = std::make_unique<ReloadChanges>();
     Bind(wxEVT_MENU, &MainFrame::OnNextChange, this, ID_NEXTCHANGE);
     Bind(wxEVT_MENU, &MainFrame::OnNextChange, this, ID_PREVIOUSCHANGE);
     Bind(wxEVT_MENU, &MainFrame::OnChanges, this, ID_CHANGES);
@@ -237,7 +235,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         ID_COLUMNVALUE, ID_COLUMNORIGIN);
     for (const int id : {int(ID_NEXTCHANGE), int(ID_PREVIOUSCHANGE), int(ID_CHANGES)})
         Bind(
-            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!changes_->empty()); }, id);
+            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!changes().empty()); }, id);
 
     SetMenuBar(menuBar);
 
@@ -254,7 +252,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
         const wxFileName file(wxString::FromUTF8(origin.source.data(), origin.source.size()));
         return messages::definedat(file.GetFullName(), origin.line);
     };
-    cells.marked = [this](std::size_t entry) { return changes_->of(entry) != nullptr; };
+    cells.marked = [this](std::size_t entry) { return changes().of(entry) != nullptr; };
     listBox = new VariableList(splitter, ID_LISTBOX, "listBox", std::move(cells));
     gate_->shut(listBox);
     gate_->lendstoreto([this](bool lent) {
@@ -314,7 +312,8 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     findBar = new FindBar(panel, *listBox);
     findBar->Hide();
     filter_ = std::make_unique<MatchFilter>(
-        *listBox, [this] { return !gate_->opening(); }, [this] { matchesshown(); });
+        *listBox, [this] { return !gate_->opening(); },
+        [this] { session_->matchesshown(listBox->rowcount(), listBox->listed()); });
     findBar->shownchanged = [this] { showmatches(); };
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     column->Add(sizer, 1, wxEXPAND);
@@ -350,8 +349,7 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "quorlview"), gate_(std::mak
     showdetailspane(paneshown);
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, ID_STATUSBAR);
-    SetStatusText(settingsproblem_.empty() ? messages::nofile() : settingsproblem_, 0);
-    settingsproblem_.clear();
+    session_->started();
 
     // A drop lands on whichever window is under the pointer.
     SetDropTarget(makedroptarget());

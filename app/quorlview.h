@@ -2,6 +2,7 @@
 #pragma once
 
 #include "quorlscript.h"
+#include "session.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
@@ -10,7 +11,6 @@
 #include <wx/menu.h>
 #include <wx/splitter.h>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +21,6 @@ class FindBar;
 class MatchFilter;
 class OpenProgress;
 class RecentFiles;
-class ReloadChanges;
 class Settings;
 class StoreGate;
 class VariableList;
@@ -77,7 +76,7 @@ enum {
     ID_STATUSBAR = 0,
 };
 
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, private SessionWindow {
 public:
     MainFrame();
     ~MainFrame() override;
@@ -113,26 +112,26 @@ public:
 
     // Whether the names that match the find bar are being looked for, the
     // list still showing what it did before.
-    bool matching() const;
+    bool matching() const override;
 
     // What the last reload changed; empty after an Open or a Close.
-    const ReloadChanges& changes() const { return *changes_; }
+    const ReloadChanges& changes() const { return session_->changes(); }
 
     // Opens the file in the user's editor at the line; says in a box or the
     // status line what could not be done.
     void openineditor(const wxString& path, std::uint32_t line);
     // Shows the selected variable in the details pane.
-    void showselected();
+    void showselected() override;
 
     // The list's context menu: Show, Copy Value, Copy Name, Open in Editor.
     static wxMenu* makecontextmenu();
 
     // Opens each file in order as File > Open with that file does: a refused
     // file or a script error shows its box, and the next file still opens.
-    void openfiles(const wxArrayString& paths);
+    void openfiles(const wxArrayString& paths) { session_->openall(paths); }
     // Reads, evaluates and lists one file; false when a box reported a problem
     // or the window was closed meanwhile.
-    bool openfile(const wxString& path);
+    bool openfile(const wxString& path) { return session_->open(path); }
 
     // A file is being opened: until it is listed, the store is not the
     // window's (storegate.h).
@@ -187,8 +186,6 @@ private:
     bool selectedentry(std::size_t& entry) const;
     // Selects the row that shows store entry, and shows it.
     void selectentry(std::size_t entry);
-    // Selects the variable so named (the engine's bytes), when it is defined.
-    void selectname(const std::string& name);
     static std::optional<std::size_t> entrynamed(const std::string& name);
     // Selects store entry as the user asked to (a link, View > Changes):
     // when the list does not show it, the status line says why.
@@ -198,32 +195,33 @@ private:
     // The list shows what the find bar asks: every name, or only those that
     // match.
     void showmatches();
-    // The list has come to show only what matches: the status line says how
-    // many.
-    void matchesshown();
-    // Compares the store after a reload with the one before, and says so.
-    void markchanges(VariableStack before);
     // The value of list entry i as the Data box renders it, whole.
     wxString valuetext(std::size_t entry) const;
     static void copy(const wxString& text);
     // Shows a message box; what waits for boxes waits meanwhile.
     void showbox(const wxString& message, const wxString& caption, long style);
     void showerror(const wxString& message);
-    void listnewnames();
-    void watchopenedfiles();
     void reloadchanged();
+
+    // What the session asks of the window (session.h), in framefiles.cpp.
+    std::unique_ptr<WindowOpen> beginopen(const wxString& path) override;
+    void listfirst(std::size_t count) override;
+    void holdrows() override;
+    void releaserows(std::optional<std::vector<std::size_t>> changed) override;
+    void showrows() override;
+    void emptyrows() override;
+    std::optional<std::string> selectedname() const override;
+    void selectname(const std::string& name) override;
+    // matching() and showselected() are public above.
+    wxString status() const override;
+    void showstatus(const wxString& text) override;
+    void watch(const wxArrayString& files) override;
+    void closenow() override;
 
     std::unique_ptr<StoreGate> gate_;  // first made, last gone: every handler passes it
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<RecentFiles> recent_;
     std::unique_ptr<FileWatch> watch_;
-    std::unique_ptr<ReloadChanges> changes_;
     std::unique_ptr<MatchFilter> filter_;
-    wxString statusbeforecount_;           // the status line "N of M shown" went before
-    wxString countstatus_;                 // the status line with it
-    std::optional<std::string> reselect_;  // a reload's selection, once the matches show
-    wxArrayString openedfiles_;            // since start-up or the last Close, in order
-    wxString settingsproblem_;             // a settings problem not yet shown beside a path
-    bool closerequested_ = false;
-    std::atomic<bool> stopopen_{false};
+    std::unique_ptr<Session> session_;  // the files the window shows
 };
