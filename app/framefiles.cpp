@@ -7,11 +7,9 @@
 #include "findbar.h"
 #include "matchfilter.h"
 #include "messages.h"
-#include "opening.h"
 #include "openprogress.h"
 #include "quorlscript.h"
 #include "recentfiles.h"
-#include "reloadchanges.h"
 #include "settings.h"
 #include "storegate.h"
 #include "variablelist.h"
@@ -24,9 +22,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 const char* const MainFrame::reloadonchangekey = "/Options/ReloadWhenFilesChange";
 
@@ -211,9 +211,9 @@ void MainFrame::holdrows()
     listBox->holdrows();
 }
 
-void MainFrame::releaserows(std::optional<std::vector<std::size_t>> changed)
+void MainFrame::releaserows(const std::optional<std::vector<std::size_t>>& changed)
 {
-    listBox->releaserows(std::move(changed));
+    listBox->releaserows(changed);
 }
 
 // What was typed in the find bar during an open is looked for now, and the

@@ -207,7 +207,7 @@ private:
     std::unique_ptr<WindowOpen> beginopen(const wxString& path) override;
     void listfirst(std::size_t count) override;
     void holdrows() override;
-    void releaserows(std::optional<std::vector<std::size_t>> changed) override;
+    void releaserows(const std::optional<std::vector<std::size_t>>& changed) override;
     void showrows() override;
     void emptyrows() override;
     std::optional<std::string> selectedname() const override;

@@ -43,7 +43,7 @@ public:
     // bar asks and the details pane the selection; Close empties them.
     virtual void listfirst(std::size_t count) = 0;
     virtual void holdrows() = 0;
-    virtual void releaserows(std::optional<std::vector<std::size_t>> changed) = 0;
+    virtual void releaserows(const std::optional<std::vector<std::size_t>>& changed) = 0;
     virtual void showrows() = 0;
     virtual void emptyrows() = 0;
     // The details pane shows the selected variable.
