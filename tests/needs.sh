@@ -1,13 +1,13 @@
 #!/bin/sh
 # Runs a test that needs what a machine that only builds the project may lack:
-# a display, programs, Python modules, other files. When one is missing it says what and
+# a virtual display, programs, Python modules, other files. When one is missing it says what and
 # exits with 77, which a packager's build counts as skipped; the developer
 # presets count it as a failure, so the test command runs every test.
 # Usage: needs.sh [--display] [--program NAME]... [--python MODULE]... [--file PATH]... -- COMMAND...
 missing=""
 while [ $# -gt 0 ]; do
   case $1 in
-    --display) [ -n "${DISPLAY:-}" ] || missing="$missing a display," ;;
+    --display) command -v Xvfb >/dev/null 2>&1 || missing="$missing a virtual display (Xvfb)," ;;
     --program) shift; command -v "$1" >/dev/null 2>&1 || missing="$missing $1," ;;
     --python)
       shift

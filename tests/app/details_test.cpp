@@ -101,7 +101,7 @@ wxString statusafter(const MainFrame* frame, const wxString& first)
 // whole, absolute argument, and {line} is the line the statement begins on.
 TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
 {
-    const std::string folder = ::testing::TempDir() + "editor";
+    const std::string folder = scratchfolder("editor");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     const std::string record = folder + "/record";
@@ -152,7 +152,7 @@ TEST_F(Window, OpenInEditorPassesTheFileAsOneArgumentAtItsLine)
 // reaches the editor by its bytes.
 TEST_F(Window, AFileNamedWithBytesThatAreNotTextOpensAndShowsThem)
 {
-    const std::string folder = ::testing::TempDir() + "byte-names";
+    const std::string folder = scratchfolder("byte-names");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     const std::string bytes = folder + "/bad\xff name.qrl";
@@ -190,7 +190,7 @@ TEST_F(Window, AFileNamedWithBytesThatAreNotTextOpensAndShowsThem)
 // text itself (what a screen reader reads) and the tooltip have it whole.
 TEST_F(Window, DefinedInKeepsTheLineAndTheFileNameInSight)
 {
-    const std::string folder = ::testing::TempDir() + "a long folder name";
+    const std::string folder = scratchfolder("a long folder name");
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/settings-of-the-server.qrl";
     std::ofstream(path) << "\n\ninteger@port = 8080;\n";
@@ -203,7 +203,7 @@ TEST_F(Window, DefinedInKeepsTheLineAndTheFileNameInSight)
         letrun(100);
         const wxString whole = wxString::FromUTF8(path) + ", line 3";
         EXPECT_EQ(origin->GetLabelText(), "settings-of-the-server.qrl, line 3");
-        EXPECT_EQ(where->GetLabelText(), wxString::FromUTF8(::testing::TempDir() + "a long folder name"));
+        EXPECT_EQ(where->GetLabelText(), wxString::FromUTF8(folder));
         EXPECT_EQ(origin->GetToolTipText(), whole);
         EXPECT_EQ(where->GetToolTipText(), whole);
         // Each fits, or GTK cuts its middle with an ellipsis: the line stays in sight.

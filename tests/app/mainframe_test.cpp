@@ -314,7 +314,11 @@ TEST_F(Window, SavesAScreenshotWithAFileOpen)
         wxMemoryDC memory(shot);
         memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
     }
-    EXPECT_TRUE(shot.SaveFile(SCREENSHOT_PATH, wxBITMAP_TYPE_PNG));
+    // Written whole, then renamed: the run under a window manager saves it
+    // too, at the same time.
+    const wxString part = wxString(SCREENSHOT_PATH) + "." + std::to_string(wxGetProcessId());
+    EXPECT_TRUE(shot.SaveFile(part, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(wxRenameFile(part, SCREENSHOT_PATH));
 }
 
 }  // namespace

@@ -280,6 +280,13 @@ struct HostileFiles {
     }
 };
 
+// A folder of this test process's own under the temporary folder: the
+// window's tests run side by side, the same test in two processes.
+inline std::string scratchfolder(const std::string& name)
+{
+    return ::testing::TempDir() + name + "-" + std::to_string(wxGetProcessId());
+}
+
 inline const HostileFiles& hostile()
 {
     static const HostileFiles files;
