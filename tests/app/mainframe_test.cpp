@@ -143,14 +143,23 @@ TEST_F(Window, RemembersItsSizeAndFitsItToTheScreen)
         wxYield();
         return closed;
     };
+    // A window manager that has just started may take a while to give the
+    // new window its size.
     const wxSize remembered = closeandreopen(wxSize(720, 560));
+    waituntil([&] { return frame->GetSize() == remembered; }, 2000);
     EXPECT_EQ(frame->GetSize(), remembered);
     closeandreopen(wxSize(5000, 4000));
     const wxRect area = wxDisplay(0U).GetClientArea();
+    const auto fits = [&] {
+        const wxSize size = frame->GetSize();
+        return size.x > 100 && size.x <= area.width && size.y <= area.height;
+    };
+    waituntil(fits, 2000);
     EXPECT_LE(frame->GetSize().x, area.width);
     EXPECT_LE(frame->GetSize().y, area.height);
     // The next tests start at the first size.
     closeandreopen(wxSize(500, 500));
+    waituntil([&] { return frame->GetSize() == wxSize(500, 500); }, 2000);
     EXPECT_EQ(frame->GetSize(), wxSize(500, 500));
 }
 
