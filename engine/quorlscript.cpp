@@ -461,6 +461,12 @@ std::string quorlscript::getfloat(std::string name)
     return getas<std::string>(Machinery::find(name), {});
 }
 
+std::size_t quorlscript_detail::entryof(std::string_view name)
+{
+    const std::size_t entry = nameindex.find(name, NameIndex::hash(name), quorlscript::variables.names);
+    return entry == NameIndex::npos ? static_cast<std::size_t>(-1) : entry;
+}
+
 std::string quorlscript_detail::rendervalue(const boost::any& value, std::int32_t type, std::uint32_t line)
 {
     switch (type) {

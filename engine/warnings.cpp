@@ -1,0 +1,627 @@
+#include "warnings.h"
+
+#include "quorlscript.h"
+#include "statementtext.h"
+#include "valuetext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace quorlwarnings {
+
+namespace {
+
+using quorlscript_detail::iswhite;
+using quorlscript_detail::StatementText;
+
+constexpr std::size_t noentry = static_cast<std::size_t>(-1);
+
+const std::vector<WarningKind> kinds = {
+    {Trap::skippedbyte, "skipped-byte",
+     QRL_N_("the value starts two bytes after the name: \"{1}\" is passed over and the value is \"{2}\"")},
+    {Trap::ignoredtext, "ignored-text", QRL_N_("the value ends at its first white space: \"{1}\" after it is ignored")},
+    {Trap::stringspace, "string-space", QRL_N_("only \"{1}\" is stored: the value ends at its first white space")},
+    {Trap::stringends, "string-ends",
+     QRL_N_("a string value loses its first and last bytes, whatever they are: \"{1}\" is stored")},
+    {Trap::semicoloninstring, "semicolon-in-string",
+     QRL_N_("the statement ends at this \";\": a string value cannot hold one, and \"{1}\" is stored")},
+    {Trap::commentswallows, "comment-swallows",
+     QRL_N_("this comment has no \";\" of its own: it runs on to line {1} and takes in \"{2}\"")},
+    {Trap::numbertrailing, "number-trailing",
+     QRL_N_("only \"{1}\" is read as the number: \"{2}\" after it is not part of it")},
+    {Trap::hexadecimal, "hexadecimal", QRL_N_("numbers are read in decimal only: \"{1}\" gives 0")},
+    {Trap::leadingsignorzeros, "leading-sign-or-zeros", QRL_N_("\"{1}\" is read as {2}")},
+    {Trap::bytewraps, "byte-wraps", QRL_N_("a byte keeps the low 8 bits of its number: {1} gives {2}")},
+    {Trap::floattext, "float-text", QRL_N_("a float value is kept as the text it is, and \"{1}\" is no number")},
+    {Trap::valuekeepsspace, "value-keeps-space",
+     QRL_N_("the white space that ends the value is part of it: \"{1}\" is stored with it")},
+    {Trap::referencespace, "reference-space",
+     QRL_N_("\"{1}\" looks up a name that ends with the white space after it, which no variable has: the value is "
+            "the text \"{2}\"")},
+    {Trap::dollarinside, "dollar-inside",
+     QRL_N_("a \"$\" anywhere in a value makes it a reference: its first byte is dropped and \"{1}\" is looked up "
+            "as a name")},
+    {Trap::undefinedreference, "undefined-reference",
+     QRL_N_("\"${1}\" names no variable defined before it: the value is the text \"{1}\"")},
+    {Trap::casereference, "case-reference",
+     QRL_N_("\"${1}\" names no variable defined before it, and names are compared with their case: \"{2}\" is "
+            "defined")},
+    {Trap::typechange, "type-change", QRL_N_("\"{1}\" was {2} and is redefined as {3}")},
+};
+
+// A part of the text as a warning quotes it: on one line, control
+// characters written as C writes them, and cut after 40 bytes.
+std::string quoted(std::string_view text)
+{
+    constexpr std::size_t most = 40;
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < most; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7F) {
+            static const char digits[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > most)
+        out += "...";
+    return out;
+}
+
+std::string_view trimmedend(std::string_view text)
+{
+    while (!text.empty() && iswhite(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isdigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool ishexdigit(char c)
+{
+    return isdigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// strtod's own form of a decimal number: a sign, digits with one point
+// among them, an exponent.
+bool isfloatnumber(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && isdigit(text[i]))
+        ++i, ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && isdigit(text[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const std::size_t exponent = i;
+        while (i < text.size() && isdigit(text[i]))
+            ++i;
+        if (i == exponent)
+            return false;
+    }
+    return i == text.size();
+}
+
+const char* typeword(std::int32_t type)
+{
+    switch (type) {
+    case QRL_INTEGER:
+        return "INTEGER";
+    case QRL_BOOLEAN:
+        return "BOOLEAN";
+    case QRL_STRING:
+        return "STRING";
+    case QRL_BIGNUM:
+        return "BIGNUM";
+    case QRL_BYTE:
+        return "BYTE";
+    case QRL_FLOAT:
+        return "FLOAT";
+    default:
+        return "?";
+    }
+}
+
+bool samebutcase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size() || a == b)
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether strtol (or strtoll) reads a number within the range from text.
+bool readsnumber(std::string_view text, bool wide)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::strchr(" \t\n\v\f\r", text[i]) && text[i] != '\0')
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    const unsigned long long limit = wide ? (negative ? 9223372036854775808ULL : 9223372036854775807ULL)
+                                          : (negative ? 2147483648ULL : 2147483647ULL);
+    unsigned long long magnitude = 0;
+    const std::size_t digits = i;
+    for (; i < text.size() && isdigit(text[i]); ++i) {
+        const auto digit = static_cast<unsigned>(text[i] - '0');
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    return i > digits;
+}
+
+// Whether a statement fails, told from its text alone. A reference whose
+// value must be a number or a truth value counts as failing: only its value
+// would tell.
+bool failsastext(std::string_view statement)
+{
+    const StatementText cut = quorlscript_detail::cutstatement(statement);
+    if (cut.kind != StatementText::Kind::definition)
+        return cut.kind == StatementText::Kind::failed;
+    const std::int32_t type = quorlscript_detail::typeofword(cut.type);
+    if (type == 0 || cut.name.empty())
+        return true;
+    if (quorlscript_detail::isreference(cut.field))
+        return type != QRL_STRING && type != QRL_FLOAT;
+    switch (type) {
+    case QRL_BOOLEAN:
+        return cut.field != "true" && cut.field != "false";
+    case QRL_INTEGER:
+    case QRL_BYTE:
+        return !readsnumber(cut.field, false);
+    case QRL_BIGNUM:
+        return !readsnumber(cut.field, true);
+    default:
+        return false;
+    }
+}
+
+// One statement that ran, and where it stands.
+struct Ran {
+    std::string_view text;  // without its ";"
+    std::size_t offset = 0;
+    std::uint32_t line = 0;  // of its first byte
+};
+
+// A reference whose name is looked up once every definition is known.
+struct Lookup {
+    std::string_view name;  // as written after the "$"
+    std::size_t begin = 0;  // the field, as offsets
+    std::size_t end = 0;
+    std::uint32_t line = 0;
+    std::size_t definitions = 0;  // that ran before its statement
+};
+
+class Finder {
+public:
+    Finder(std::string_view text, const StoreBefore& before) : text_(text), before_(before) {}
+
+    std::vector<Warning> take() { return std::move(found_); }
+
+    void statement(const Ran& ran)
+    {
+        ran_ = ran;
+        const StatementText cut = quorlscript_detail::cutstatement(ran.text);
+        if (cut.kind == StatementText::Kind::comment)
+            comment(ran.text.substr(cut.lead));
+        else if (cut.kind == StatementText::Kind::definition)
+            definition(cut);
+    }
+
+    // The references and the redefinitions, once every statement that ran
+    // is known: names are looked up in the store as it is after the text.
+    // Where the text redefined a name, walk gives its statements again.
+    template <typename Walk>
+    void names(const Walk& walk);
+    std::size_t definitionsrun() const { return definitions_; }
+    bool hasreferences() const { return !lookups_.empty(); }
+
+private:
+    std::size_t placeof(std::string_view part) const { return static_cast<std::size_t>(part.data() - text_.data()); }
+
+    std::uint32_t lineat(std::size_t offset) const
+    {
+        return ran_.line +
+               static_cast<std::uint32_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(ran_.offset),
+                                                     text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    }
+
+    Warning& add(Trap trap, std::size_t begin, std::size_t end, std::vector<std::string> arguments)
+    {
+        Warning warning{trap, lineat(begin), begin, end, std::move(arguments), std::nullopt};
+        found_.push_back(std::move(warning));
+        return found_.back();
+    }
+
+    void comment(std::string_view text);
+    void definition(const StatementText& cut);
+    void skippedbyte(const StatementText& cut);
+    void plainvalue(std::int32_t type, std::string_view field, std::string_view rest);
+    void number(std::int32_t type, std::string_view field);
+    void string(std::string_view field, std::string_view rest);
+    void reference(std::string_view field);
+    bool definedbefore(std::size_t entry, std::size_t definitions) const;
+    void unresolved(const Lookup& lookup);
+
+    std::string_view text_;
+    const StoreBefore& before_;
+    Ran ran_;
+    std::vector<Warning> found_;
+    std::vector<Lookup> lookups_;
+    std::size_t definitions_ = 0;
+    // Once the text redefined a name: for each entry, its type as the
+    // statements so far left it (0 for none yet).
+    std::vector<std::int32_t> types_;
+};
+
+void Finder::comment(std::string_view text)
+{
+    const std::size_t feed = text.find('\n');
+    if (feed == std::string_view::npos)
+        return;
+    // A later line of the comment that reads as a statement.
+    std::size_t start = feed + 1;
+    std::uint32_t lines = 1;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        while (!line.empty() && iswhite(line.front()))
+            line.remove_prefix(1);
+        if (quorlscript_detail::atsign(line) != std::string_view::npos) {
+            const std::size_t at = placeof(text.substr(feed));
+            Warning& warning = add(Trap::commentswallows, placeof(text), placeof(text) + text.size(),
+                                   {std::to_string(lineat(placeof(text)) + lines), quoted(trimmedend(line))});
+            warning.fix = Fix{at, at, ";"};
+            return;
+        }
+        start = end + 1;
+        ++lines;
+    }
+}
+
+void Finder::definition(const StatementText& cut)
+{
+    const std::int32_t type = quorlscript_detail::typeofword(cut.type);
+    if (type == 0 || cut.name.empty())
+        return;  // it failed: no statement after it ran
+    ++definitions_;
+    skippedbyte(cut);
+    const std::size_t fieldend = placeof(cut.field) + cut.field.size();
+    const std::string_view statement = trimmedend(ran_.text);
+    const std::size_t statementend = placeof(statement) + statement.size();
+    const std::string_view rest = text_.substr(fieldend, statementend > fieldend ? statementend - fieldend : 0);
+    if (quorlscript_detail::isreference(cut.field)) {
+        reference(cut.field);
+        if (!rest.empty())
+            add(Trap::ignoredtext, fieldend, statementend, {quoted(rest)}).fix =
+                Fix{placeof(trimmedend(cut.field)), statementend, ""};
+        return;
+    }
+    plainvalue(type, cut.field, rest);
+}
+
+void Finder::skippedbyte(const StatementText& cut)
+{
+    const std::size_t delimiter = placeof(cut.name) + cut.name.size();
+    const char passed = text_[delimiter + 1];
+    if (iswhite(passed) || passed == '=')
+        return;
+    Warning& warning = add(Trap::skippedbyte, delimiter, placeof(cut.field) + trimmedend(cut.field).size(),
+                           {quoted(std::string_view(&passed, 1)), quoted(trimmedend(cut.field))});
+    warning.fix = Fix{delimiter, delimiter + 1, " = "};
+}
+
+void Finder::plainvalue(std::int32_t type, std::string_view field, std::string_view rest)
+{
+    const std::string_view value = trimmedend(field);
+    const std::size_t begin = placeof(field);
+    const std::size_t valueend = begin + value.size();
+    if (type == QRL_STRING) {
+        string(field, rest);
+        return;
+    }
+    if (!rest.empty())
+        add(Trap::ignoredtext, placeof(rest), placeof(rest) + rest.size(), {quoted(rest)}).fix =
+            Fix{valueend, placeof(rest) + rest.size(), ""};
+    if (type == QRL_INTEGER || type == QRL_BIGNUM || type == QRL_BYTE) {
+        number(type, value);
+    } else if (type == QRL_FLOAT) {
+        if (!isfloatnumber(value))
+            add(Trap::floattext, begin, valueend, {quoted(value)});
+        else if (value.size() < field.size() && rest.empty())
+            add(Trap::valuekeepsspace, begin, begin + field.size(), {quoted(field)}).fix =
+                Fix{valueend, begin + field.size(), ""};
+    }
+}
+
+// The text as strtol reads it: the value ran, so it begins with a number.
+void Finder::number(std::int32_t type, std::string_view value)
+{
+    const std::size_t begin = placeof(value);
+    std::size_t i = 0;
+    while (i < value.size() && std::strchr(" \t\n\v\f\r", value[i]) && value[i] != '\0')
+        ++i;
+    const std::size_t signat = i;
+    const bool negative = i < value.size() && value[i] == '-';
+    const bool plus = i < value.size() && value[i] == '+';
+    if (negative || plus)
+        ++i;
+    const std::size_t digitsat = i;
+    while (i < value.size() && isdigit(value[i]))
+        ++i;
+    if (i == digitsat)
+        return;
+    const std::string_view digits = value.substr(digitsat, i - digitsat);
+    const std::string_view after = value.substr(i);
+
+    if (digits == "0" && (after.size() >= 2 && (after[0] == 'x' || after[0] == 'X') && ishexdigit(after[1]))) {
+        std::size_t end = 1;
+        unsigned long long hex = 0;
+        bool fits = true;
+        while (end < after.size() && ishexdigit(after[end])) {
+            const char c = after[end++];
+            const unsigned digit = isdigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+            fits = fits && hex <= (std::numeric_limits<unsigned long long>::max() >> 4);
+            hex = hex << 4 | digit;
+        }
+        const unsigned long long most = type == QRL_BIGNUM ? std::numeric_limits<long long>::max()
+                                        : type == QRL_BYTE ? 255
+                                                           : std::numeric_limits<std::int32_t>::max();
+        const std::size_t hexend = begin + i + end;
+        Warning& warning =
+            add(Trap::hexadecimal, begin + signat, hexend, {quoted(value.substr(signat, i + end - signat))});
+        if (fits && hex <= most && end == after.size())
+            warning.fix = Fix{begin + digitsat, hexend, std::to_string(hex)};
+        return;
+    }
+    if (!after.empty())
+        add(Trap::numbertrailing, begin + signat, begin + value.size(),
+            {quoted(value.substr(signat, i - signat)), quoted(after)});
+    const std::size_t zeros = digits.find_first_not_of('0');
+    const std::string canonical =
+        (negative ? "-" : "") + std::string(zeros == std::string_view::npos ? "0" : digits.substr(zeros));
+    if (plus || (digits.size() > 1 && digits[0] == '0'))
+        add(Trap::leadingsignorzeros, begin + signat, begin + i, {quoted(value.substr(signat, i - signat)), canonical})
+            .fix = Fix{begin + signat, begin + i, canonical};
+    // A byte's number is within 32 bits, or the statement would have failed.
+    const long long number = type == QRL_BYTE ? std::stoll(canonical) : 0;
+    if (type == QRL_BYTE && (number < 0 || number > 255))
+        add(Trap::bytewraps, begin + signat, begin + i,
+            {std::string(value.substr(signat, i - signat)), std::to_string(static_cast<std::uint8_t>(number))});
+}
+
+void Finder::string(std::string_view field, std::string_view rest)
+{
+    const std::string_view value = trimmedend(field);
+    const std::size_t begin = placeof(field);
+    const std::size_t valueend = begin + value.size();
+    const std::string stored = field.size() <= 2 ? std::string() : std::string(field.substr(1, field.size() - 2));
+    const bool opens = !value.empty() && value.front() == '"';
+    const bool closes = value.size() >= 2 && value.back() == '"';
+    const bool white = value.size() < field.size();
+    if (!rest.empty()) {
+        if (opens)
+            add(Trap::stringspace, begin, placeof(rest) + rest.size(), {quoted(stored)});
+        else
+            add(Trap::ignoredtext, placeof(rest), placeof(rest) + rest.size(), {quoted(rest)}).fix =
+                Fix{valueend, placeof(rest) + rest.size(), ""};
+        return;
+    }
+    // An opening quote whose value ends with white space loses that space as
+    // its last byte: the text between is what was meant.
+    if (opens && (closes != white))
+        return;
+    if (opens && !closes) {
+        // Ended by a ";" before the quote that closes it on the same line.
+        const std::size_t semicolon = valueend;
+        const std::size_t lineend = std::min(text_.find('\n', semicolon), text_.size());
+        if (text_.substr(semicolon + 1, lineend - semicolon - 1).find('"') != std::string_view::npos) {
+            add(Trap::semicoloninstring, semicolon, semicolon + 1, {quoted(stored)});
+            return;
+        }
+        add(Trap::stringends, begin, valueend, {quoted(stored)}).fix = Fix{valueend, valueend, "\""};
+        return;
+    }
+    Warning& warning = add(Trap::stringends, begin, begin + field.size(), {quoted(stored)});
+    if (opens)
+        warning.fix = Fix{valueend, begin + field.size(), ""};
+    else if (value.find('"') == std::string_view::npos)
+        warning.fix = Fix{begin, valueend, "\"" + std::string(value) + "\""};
+}
+
+void Finder::reference(std::string_view field)
+{
+    const std::size_t begin = placeof(field);
+    const std::string_view value = trimmedend(field);
+    if (field.front() != '$') {
+        add(Trap::dollarinside, begin, begin + value.size(), {quoted(field.substr(1))});
+        return;
+    }
+    lookups_.push_back({field.substr(1), begin, begin + field.size(), lineat(begin), definitions_ - 1});
+}
+
+bool Finder::definedbefore(std::size_t entry, std::size_t definitions) const
+{
+    if (entry == noentry)
+        return false;
+    if (!types_.empty())
+        return types_[entry] != 0;
+    if (entry < before_.entries)
+        return true;
+    // Without redefinitions, entries come in the order of the definitions.
+    return entry - before_.entries < definitions;
+}
+
+void Finder::unresolved(const Lookup& lookup)
+{
+    const std::string_view name = lookup.name;
+    const std::string_view written = trimmedend(name);
+    Warning warning;
+    warning.line = lookup.line;
+    warning.begin = lookup.begin;
+    warning.end = lookup.end;
+    if (written.size() < name.size()) {
+        warning.trap = Trap::referencespace;
+        warning.arguments = {"$" + quoted(written), quoted(name)};
+        warning.end = lookup.begin + 1 + written.size();
+        warning.fix = Fix{warning.end, lookup.end, ""};
+    } else {
+        warning.trap = Trap::undefinedreference;
+        warning.arguments = {quoted(name)};
+        const std::vector<std::string>& names = quorlscript::stack()->names;
+        for (std::size_t entry = 0; entry < names.size(); ++entry)
+            if (samebutcase(names[entry], name) && definedbefore(entry, lookup.definitions)) {
+                warning.trap = Trap::casereference;
+                warning.arguments.push_back(quoted(names[entry]));
+                warning.fix = Fix{lookup.begin + 1, lookup.begin + 1 + name.size(), names[entry]};
+                break;
+            }
+    }
+    found_.push_back(std::move(warning));
+}
+
+template <typename Walk>
+void Finder::names(const Walk& walk)
+{
+    const std::size_t added = quorlscript::stack()->names.size() - before_.entries;
+    if (definitions_ == added) {
+        // Every definition made its name: none was redefined.
+        for (const Lookup& lookup : lookups_)
+            if (!definedbefore(quorlscript_detail::entryof(lookup.name), lookup.definitions))
+                unresolved(lookup);
+        return;
+    }
+    // Some name was redefined: the definitions again, in order, each name's
+    // type followed as it changes.
+    types_ = before_.types;
+    types_.resize(quorlscript::stack()->names.size(), 0);
+    std::size_t next = 0;
+    std::size_t counted = 0;
+    const auto lookupsbefore = [&](std::size_t definitions) {
+        for (; next < lookups_.size() && lookups_[next].definitions <= definitions; ++next)
+            if (!definedbefore(quorlscript_detail::entryof(lookups_[next].name), 0))
+                unresolved(lookups_[next]);
+    };
+    walk([&](const Ran& ran) {
+        ran_ = ran;
+        const StatementText cut = quorlscript_detail::cutstatement(ran.text);
+        if (cut.kind != StatementText::Kind::definition)
+            return;
+        const std::int32_t type = quorlscript_detail::typeofword(cut.type);
+        if (type == 0 || cut.name.empty())
+            return;
+        lookupsbefore(counted);
+        ++counted;
+        const std::size_t entry = quorlscript_detail::entryof(cut.name);
+        if (entry == noentry)
+            return;
+        if (types_[entry] != 0 && types_[entry] != type)
+            add(Trap::typechange, placeof(cut.type), placeof(cut.name) + cut.name.size(),
+                {quoted(cut.name), typeword(types_[entry]), typeword(type)});
+        types_[entry] = type;
+    });
+    lookupsbefore(std::numeric_limits<std::size_t>::max());
+}
+
+}  // namespace
+
+const std::vector<WarningKind>& table()
+{
+    return kinds;
+}
+
+const WarningKind& kindof(Trap trap)
+{
+    return kinds[static_cast<std::size_t>(trap)];
+}
+
+const WarningKind& kindof(const Warning& warning)
+{
+    return kindof(warning.trap);
+}
+
+std::string say(const Warning& warning, std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 2 < text.size() && isdigit(text[i + 1]) && text[i + 2] == '}') {
+            const auto argument = static_cast<std::size_t>(text[i + 1] - '1');
+            if (argument < warning.arguments.size())
+                out += warning.arguments[argument];
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string say(const Warning& warning)
+{
+    return say(warning, kindof(warning).text);
+}
+
+StoreBefore storebefore()
+{
+    return {quorlscript::stack()->names.size(), quorlscript::stack()->types};
+}
+
+std::vector<Warning> findwarnings(std::string_view text, const StoreBefore& before, std::uint32_t errorline)
+{
+    // Calls each with every statement that ran, in order.
+    const auto walk = [text, errorline](const auto& each) {
+        std::size_t offset = 0;
+        std::uint32_t line = 1;
+        for (;;) {
+            const std::size_t semicolon = text.find(';', offset);
+            if (semicolon == std::string_view::npos)
+                return;
+            const std::string_view statement = text.substr(offset, semicolon - offset);
+            const auto feeds = static_cast<std::uint32_t>(std::count(statement.begin(), statement.end(), '\n'));
+            // On the error's line, the first statement that fails is the one.
+            if (errorline != 0 && (line + feeds > errorline || (line + feeds == errorline && failsastext(statement))))
+                return;
+            each(Ran{statement, offset, line});
+            line += feeds;
+            offset = semicolon + 1;
+        }
+    };
+    Finder finder(text, before);
+    walk([&finder](const Ran& ran) { finder.statement(ran); });
+    if (finder.hasreferences() || finder.definitionsrun() != quorlscript::stack()->names.size() - before.entries)
+        finder.names(walk);
+    std::vector<Warning> found = finder.take();
+    std::stable_sort(found.begin(), found.end(), [](const Warning& a, const Warning& b) { return a.begin < b.begin; });
+    return found;
+}
+
+}  // namespace quorlwarnings
