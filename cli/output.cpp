@@ -137,6 +137,31 @@ void appendorigin(std::string& out, std::size_t entry)
     out += ": ";
 }
 
+// "warnings": the entry's, when it has any, laid out as dump(2) lays them.
+void appendwarnings(std::string& out, const Shown& shown, std::size_t entry, const std::string& lead)
+{
+    if (!shown.warnings || shown.warnings->empty())
+        return;
+    const auto first = std::lower_bound(shown.warnings->begin(), shown.warnings->end(), entry,
+                                        [](const EntryWarning& warning, std::size_t e) { return warning.entry < e; });
+    if (first == shown.warnings->end() || first->entry != entry)
+        return;
+    out += ",\n" + lead + "  \"warnings\": [";
+    for (auto warning = first; warning != shown.warnings->end() && warning->entry == entry; ++warning) {
+        out += warning == first ? "\n" : ",\n";
+        out += lead + "    {\n" + lead + "      \"code\": ";
+        appendjsonstring(out, warning->said.code);
+        out += ",\n" + lead + "      \"file\": ";
+        appendjsonstring(out, warning->said.file);
+        out += ",\n" + lead + "      \"line\": ";
+        appendnumber(out, warning->said.line);
+        out += ",\n" + lead + "      \"message\": ";
+        appendjsonstring(out, warning->said.message);
+        out += "\n" + lead + "    }";
+    }
+    out += "\n" + lead + "  ]";
+}
+
 void appendjsonobject(std::string& out, const Shown& shown, std::size_t entry, const JsonLayout& layout)
 {
     const Readable& readable = shown.readable;
@@ -155,6 +180,7 @@ void appendjsonobject(std::string& out, const Shown& shown, std::size_t entry, c
         out += layout.line;
         appendnumber(out, origin.line);
     }
+    appendwarnings(out, shown, entry, layout.indent);
     out += layout.end;
 }
 

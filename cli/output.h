@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The engine's bytes as the user reads them, written as UTF-8: each
 // character in the locale's encoding, each invalid byte as U+FFFD. ASCII, and
@@ -49,12 +50,25 @@ private:
     std::string text_;
 };
 
-// How the variables are printed: by whom they are read, and whether each
-// says where it was last defined (--show-origin): "FILE:LINE: " before its
-// line, or "file" and "line" in its JSON object.
+// A warning of a statement that defined a variable, as its JSON object
+// gives it ("warnings": [{"code", "file", "line", "message"}]), in UTF-8.
+struct EntryWarning {
+    std::size_t entry;
+    struct {
+        std::string file;
+        std::uint32_t line;
+        std::string code, message;
+    } said;
+};
+
+// How the variables are printed: by whom they are read, whether each says
+// where it was last defined (--show-origin): "FILE:LINE: " before its line,
+// or "file" and "line" in its JSON object; and the warnings beside the JSON
+// objects, in store order.
 struct Shown {
     const Readable& readable;
     bool origin = false;
+    const std::vector<EntryWarning>* warnings = nullptr;
 };
 
 // Every variable in store order, a line each: name, type and value, escaped,

@@ -9,7 +9,9 @@
 #include "scriptrun.h"
 #include "toolkitchecks.h"
 #include "unicode.h"
+#include "valuetext.h"
 #include "version.h"
+#include "warnings.h"
 
 #include <wx/cmdline.h>
 #include <wx/init.h>
@@ -31,7 +33,8 @@ namespace {
 enum Status { evaluated = 0, scripterror = 1, refused = 2, undefined = 3 };
 
 const char* const usage =
-    "Usage: qrlcheck [-q] [--json] [--show-origin] [--get NAME [--type]]... [--color=WHEN] FILE...\n";
+    "Usage: qrlcheck [-q] [-w | --warnings=error] [--json] [--show-origin] [--get NAME [--type]]... [--color=WHEN] "
+    "FILE...\n";
 
 const char* const help = "Evaluates quorlscript files in the order given into one store, as successive\n"
                          "File > Open commands of quorlview do, and prints every variable, one a line:\n"
@@ -46,14 +49,20 @@ const char* const help = "Evaluates quorlscript files in the order given into on
                          "  --show-origin   print FILE:LINE: before each variable, the file that last\n"
                          "                  defined it and the line its statement begins on; with\n"
                          "                  --json, give each object \"file\" and \"line\"\n"
-                         "  -q, --quiet     print no variables, only the errors\n"
+                         "  -q, --quiet     print no variables, only the errors and warnings\n"
+                         "  -w              print no warnings\n"
+                         "  --warnings=error  exit with status 1 when a file gives a warning\n"
                          "  --color=WHEN    colour the errors: auto (on a terminal, unless NO_COLOR is\n"
                          "                  set; the default), always or never\n"
                          "  --help          show this help and exit\n"
                          "  --version       show the version and exit\n"
                          "\n"
-                         "Errors go to standard error as FILE:LINE: error: MESSAGE.\n"
-                         "Exit status: 0 when every file was evaluated, 1 when a script error occurred,\n"
+                         "Errors go to standard error as FILE:LINE: error: MESSAGE, and warnings of what\n"
+                         "the language did that its writer most likely did not mean (integer@x=42; stores\n"
+                         "2) as FILE:LINE: warning: MESSAGE [CODE]; with --json each variable's warnings\n"
+                         "are in its object's \"warnings\" too.\n"
+                         "Exit status: 0 when every file was evaluated, 1 when a script error occurred\n"
+                         "(or, with --warnings=error, a warning),\n"
                          "2 for a usage error, a file that cannot be read, decoded or represented, or\n"
                          "too little memory to evaluate a file, 3 when a name given with --get is not\n"
                          "defined. When several apply, the highest is returned.\n";
@@ -89,12 +98,47 @@ public:
             std::cerr << where << " error: " << message << '\n';
     }
 
+    void warning(const wxString& path, std::uint32_t line, const std::string& message, std::string_view code) const
+    {
+        const std::string where = utf8(shownname(path)) + ':' + std::to_string(line) + ':';
+        if (colour_)
+            std::cerr << "\033[1m" << where << "\033[0m \033[1;35mwarning:\033[0m " << message << " [" << code << "]\n";
+        else
+            std::cerr << where << " warning: " << message << " [" << code << "]\n";
+    }
+
 private:
     bool colour_ = false;
 };
 
 Diagnostics diagnostics;
 Readable readable;
+
+// What the warnings are for: none, said on standard error, or failing the
+// check too.
+enum class Warnings { off, said, fail };
+Warnings warningsasked = Warnings::said;
+std::size_t warningssaid = 0;
+// Beside the variables of the JSON output: each variable's warnings.
+std::vector<EntryWarning> entrywarnings;
+
+// Says the warnings of the script, which has just run, and keeps them for
+// the JSON output.
+void saywarnings(const wxString& path, const std::string& script, const quorlwarnings::StoreBefore& before,
+                 std::uint32_t errorline)
+{
+    const std::string file = utf8(shownname(path));
+    for (const quorlwarnings::Warning& found : quorlwarnings::findwarnings(script, before, errorline)) {
+        const std::string message = readable(quorlwarnings::say(found));
+        const std::string_view code = quorlwarnings::kindof(found).code;
+        diagnostics.warning(path, found.line, message, code);
+        ++warningssaid;
+        if (!found.name.empty())
+            if (const std::size_t entry = quorlscript_detail::entryof(found.name);
+                entry != static_cast<std::size_t>(-1))
+                entrywarnings.push_back({entry, {file, found.line, std::string(code), message}});
+    }
+}
 
 // Running out of memory, while reading or evaluating, ends the file's
 // evaluation like an error: what it held is freed by then, and the
@@ -125,7 +169,13 @@ Status evaluateandreport(const wxString& argument, const wxString& path)
         diagnostics.error(path, std::nullopt, utf8(file.reason));
         status = refused;
     }
+    // The text runs as a copy of its own when its warnings are to be found in it.
+    const bool warn = warningsasked != Warnings::off;
+    const quorlwarnings::StoreBefore before = warn ? quorlwarnings::storebefore() : quorlwarnings::StoreBefore();
+    const std::string script = warn ? file.script : std::string();
     const ScriptOutcome run = evaluatescript(std::move(file.script), {}, utf8(shownname(path)));
+    if (warn && run.ending != ScriptOutcome::Ending::outofmemory)
+        saywarnings(path, script, before, run.ending == ScriptOutcome::Ending::failed ? run.error->line : 0);
     switch (run.ending) {
     case ScriptOutcome::Ending::finished:
     case ScriptOutcome::Ending::stopped:
@@ -172,6 +222,8 @@ void describecommandline(wxCmdLineParser& parser)
         {wxCMD_LINE_SWITCH, nullptr, "type", nullptr, wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_SWITCH, nullptr, "show-origin", nullptr, wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_SWITCH, "q", "quiet", nullptr, wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, "w", nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_OPTION, nullptr, "warnings", nullptr, wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "color", nullptr, wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE", wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
@@ -225,7 +277,9 @@ bool namesasked(const wxCmdLineParser& parser, std::vector<std::string>& names)
 Status print(const Request& request)
 {
     Printer out(stdout);
-    const Shown shown{readable, request.origin};
+    std::stable_sort(entrywarnings.begin(), entrywarnings.end(),
+                     [](const EntryWarning& a, const EntryWarning& b) { return a.entry < b.entry; });
+    const Shown shown{readable, request.origin, &entrywarnings};
     if (request.names.empty()) {
         if (request.quiet)
             return evaluated;
@@ -303,6 +357,16 @@ int checkfiles(int argc, char** argv)
         return refused;
     }
     diagnostics.usecolour(colourwanted(when));
+    wxString warnings;
+    if (parser.Found("warnings", &warnings) && warnings != "error") {
+        std::cerr << "qrlcheck: --warnings takes error, not " << utf8(warnings) << '\n' << usage;
+        return refused;
+    }
+    if (parser.Found("w") && parser.Found("warnings")) {
+        std::cerr << "qrlcheck: -w and --warnings=error cannot go together\n" << usage;
+        return refused;
+    }
+    warningsasked = parser.Found("w") ? Warnings::off : parser.Found("warnings") ? Warnings::fail : Warnings::said;
     Request request;
     request.json = parser.Found("json");
     request.origin = parser.Found("show-origin");
@@ -324,6 +388,8 @@ int checkfiles(int argc, char** argv)
     Status status = evaluated;
     for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
         status = std::max(status, check(parser.GetParam(i)));
+    if (warningsasked == Warnings::fail && warningssaid > 0)
+        status = std::max(status, scripterror);
     return exitnow(std::max(status, print(request)));
 }
 

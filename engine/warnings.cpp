@@ -212,8 +212,9 @@ struct Ran {
 
 // A reference whose name is looked up once every definition is known.
 struct Lookup {
-    std::string_view name;  // as written after the "$"
-    std::size_t begin = 0;  // the field, as offsets
+    std::string_view defined;  // by the statement
+    std::string_view name;     // as written after the "$"
+    std::size_t begin = 0;     // the field, as offsets
     std::size_t end = 0;
     std::uint32_t line = 0;
     std::size_t definitions = 0;  // that ran before its statement
@@ -229,6 +230,7 @@ public:
     {
         ran_ = ran;
         const StatementText cut = quorlscript_detail::cutstatement(ran.text);
+        name_ = cut.name;
         if (cut.kind == StatementText::Kind::comment)
             comment(ran.text.substr(cut.lead));
         else if (cut.kind == StatementText::Kind::definition)
@@ -255,14 +257,14 @@ private:
 
     Warning& add(Trap trap, std::size_t begin, std::size_t end, std::vector<std::string> arguments)
     {
-        Warning warning{trap, lineat(begin), begin, end, std::move(arguments), std::nullopt};
+        Warning warning{trap, lineat(begin), begin, end, std::move(arguments), std::string(name_), std::nullopt};
         found_.push_back(std::move(warning));
         return found_.back();
     }
 
     void comment(std::string_view text);
     void definition(const StatementText& cut);
-    void skippedbyte(const StatementText& cut);
+    bool skippedbyte(const StatementText& cut);
     void plainvalue(std::int32_t type, std::string_view field, std::string_view rest);
     void number(std::int32_t type, std::string_view field);
     void string(std::string_view field, std::string_view rest);
@@ -273,6 +275,7 @@ private:
     std::string_view text_;
     const StoreBefore& before_;
     Ran ran_;
+    std::string_view name_;  // the statement's, for its warnings
     std::vector<Warning> found_;
     std::vector<Lookup> lookups_;
     std::size_t definitions_ = 0;
@@ -314,7 +317,10 @@ void Finder::definition(const StatementText& cut)
     if (type == 0 || cut.name.empty())
         return;  // it failed: no statement after it ran
     ++definitions_;
-    skippedbyte(cut);
+    // The value read is then not the one written: what else it is, is no
+    // matter (and another fix of it would undo this one's).
+    if (skippedbyte(cut))
+        return;
     const std::size_t fieldend = placeof(cut.field) + cut.field.size();
     const std::string_view statement = trimmedend(ran_.text);
     const std::size_t statementend = placeof(statement) + statement.size();
@@ -329,15 +335,16 @@ void Finder::definition(const StatementText& cut)
     plainvalue(type, cut.field, rest);
 }
 
-void Finder::skippedbyte(const StatementText& cut)
+bool Finder::skippedbyte(const StatementText& cut)
 {
     const std::size_t delimiter = placeof(cut.name) + cut.name.size();
     const char passed = text_[delimiter + 1];
     if (iswhite(passed) || passed == '=')
-        return;
+        return false;
     Warning& warning = add(Trap::skippedbyte, delimiter, placeof(cut.field) + trimmedend(cut.field).size(),
                            {quoted(std::string_view(&passed, 1)), quoted(trimmedend(cut.field))});
     warning.fix = Fix{delimiter, delimiter + 1, " = "};
+    return true;
 }
 
 void Finder::plainvalue(std::int32_t type, std::string_view field, std::string_view rest)
@@ -466,7 +473,7 @@ void Finder::reference(std::string_view field)
         add(Trap::dollarinside, begin, begin + value.size(), {quoted(field.substr(1))});
         return;
     }
-    lookups_.push_back({field.substr(1), begin, begin + field.size(), lineat(begin), definitions_ - 1});
+    lookups_.push_back({name_, field.substr(1), begin, begin + field.size(), lineat(begin), definitions_ - 1});
 }
 
 bool Finder::definedbefore(std::size_t entry, std::size_t definitions) const
@@ -486,6 +493,7 @@ void Finder::unresolved(const Lookup& lookup)
     const std::string_view name = lookup.name;
     const std::string_view written = trimmedend(name);
     Warning warning;
+    warning.name = lookup.defined;
     warning.line = lookup.line;
     warning.begin = lookup.begin;
     warning.end = lookup.end;
@@ -544,6 +552,7 @@ void Finder::names(const Walk& walk)
         const std::size_t entry = quorlscript_detail::entryof(cut.name);
         if (entry == noentry)
             return;
+        name_ = cut.name;
         if (types_[entry] != 0 && types_[entry] != type)
             add(Trap::typechange, placeof(cut.type), placeof(cut.name) + cut.name.size(),
                 {quoted(cut.name), typeword(types_[entry]), typeword(type)});

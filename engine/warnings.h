@@ -64,6 +64,7 @@ struct Warning {
     std::size_t begin = 0;   // the part concerned, as offsets into the text
     std::size_t end = 0;
     std::vector<std::string> arguments;  // what fills {1}, {2}, ... in the kind's text
+    std::string name;                    // of the variable the statement defines; empty for a comment
     std::optional<Fix> fix;
 };
 
