@@ -413,17 +413,24 @@ void Finder::number(std::int32_t type, std::string_view value)
     if (!after.empty())
         add(Trap::numbertrailing, begin + signat, begin + value.size(),
             {quoted(value.substr(signat, i - signat)), quoted(after)});
-    const std::size_t zeros = digits.find_first_not_of('0');
+    const bool zeros = digits.size() > 1 && digits[0] == '0';
+    const std::size_t first = digits.find_first_not_of('0');
+    const std::string_view significant = first == std::string_view::npos ? std::string_view() : digits.substr(first);
+    // A byte's number is within 32 bits, or the statement would have failed.
+    const bool wraps =
+        type == QRL_BYTE &&
+        (negative ? !significant.empty() : significant.size() > 3 || (significant.size() == 3 && significant > "255"));
+    if (!plus && !zeros && !wraps)
+        return;
     const std::string canonical =
-        (negative ? "-" : "") + std::string(zeros == std::string_view::npos ? "0" : digits.substr(zeros));
-    if (plus || (digits.size() > 1 && digits[0] == '0'))
+        (negative && !significant.empty() ? "-" : "") + std::string(significant.empty() ? "0" : significant);
+    if (plus || zeros)
         add(Trap::leadingsignorzeros, begin + signat, begin + i, {quoted(value.substr(signat, i - signat)), canonical})
             .fix = Fix{begin + signat, begin + i, canonical};
-    // A byte's number is within 32 bits, or the statement would have failed.
-    const long long number = type == QRL_BYTE ? std::stoll(canonical) : 0;
-    if (type == QRL_BYTE && (number < 0 || number > 255))
+    if (wraps)
         add(Trap::bytewraps, begin + signat, begin + i,
-            {std::string(value.substr(signat, i - signat)), std::to_string(static_cast<std::uint8_t>(number))});
+            {std::string(value.substr(signat, i - signat)),
+             std::to_string(static_cast<std::uint8_t>(std::stoll(canonical)))});
 }
 
 void Finder::string(std::string_view field, std::string_view rest)

@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Traps, ::testing::Values(
     TrapCase{"byte@c = 0xFFF;", {"1 hexadecimal: numbers are read in decimal only: \"0xFFF\" gives 0"}, nullptr, ""},
     TrapCase{"integer@x = +5;\nbignum@n = 007;", {"1 leading-sign-or-zeros: \"+5\" is read as 5", "2 leading-sign-or-zeros: \"007\" is read as 7"},
              "integer@x = 5;\nbignum@n = 7;", "x INTEGER 5\nn BIGNUM 7\n"},
+    TrapCase{"byte@c = 255;\nbyte@d = -0;\nbyte@e = 0;", {}, nullptr, ""},
+    TrapCase{"byte@c = 0255;", {"1 leading-sign-or-zeros: \"0255\" is read as 255"}, "byte@c = 255;", "c BYTE 255\n"},
     TrapCase{"byte@c = 300;\nbyte@d = -1;", {"1 byte-wraps: a byte keeps the low 8 bits of its number: 300 gives 44",
                                             "2 byte-wraps: a byte keeps the low 8 bits of its number: -1 gives 255"}, nullptr, ""},
     TrapCase{"float@f = pi;", {"1 float-text: a float value is kept as the text it is, and \"pi\" is no number"}, nullptr, ""},
