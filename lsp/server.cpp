@@ -158,6 +158,10 @@ json Server::answer(const std::string& method, const json& params, bool& known)
         {"textDocument/completion", [](Server& server, const AnalysedText& document,
                                        Position at) { return completion(document, server.keeper_, at); }},
     };
+    if (method == "textDocument/codeAction") {
+        known = true;
+        return codeactions(params);
+    }
     const auto feature = features.find(method);
     known = feature != features.end();
     if (!known)
@@ -222,7 +226,8 @@ json Server::initialize(const json& params)
               {"hoverProvider", true},
               {"definitionProvider", true},
               {"documentSymbolProvider", true},
-              {"completionProvider", {{"triggerCharacters", {"$"}}}}}},
+              {"completionProvider", {{"triggerCharacters", {"$"}}}},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
             {"serverInfo", {{"name", "quorlscript-language-server"}}}};
 }
 
@@ -321,8 +326,20 @@ const ScriptOutcome& Server::evaluated(Document& document)
         document.outcome->ending = ScriptOutcome::Ending::outofmemory;
         document.outcome->line = 1;
     }
-    if (!document.outcome)
+    if (!document.outcome) {
         document.outcome = keeper_.evaluate(document.revision, document.script);
+        // The store holds this text's evaluation now, alone: what the warnings read.
+        document.warnings.clear();
+        if (document.outcome->ending != ScriptOutcome::Ending::outofmemory) {
+            try {
+                document.warnings = quorlwarnings::findwarnings(
+                    document.script, {},
+                    document.outcome->ending == ScriptOutcome::Ending::failed ? document.outcome->line : 0);
+            } catch (const std::bad_alloc&) {
+                document.warnings.clear();
+            }
+        }
+    }
     return *document.outcome;
 }
 
@@ -401,17 +418,22 @@ std::future<std::unique_ptr<Server::Document::Analysis>> Server::readtextaside(c
     }
 }
 
-// The error that ends evaluation, on the line qrlcheck names, with its words.
+// The warnings of the statements that ran, then the error that ends
+// evaluation, on the line qrlcheck names, with its words.
 json Server::diagnostics(Document& document)
 {
     const ScriptOutcome& run = evaluated(document);
+    json all = json::array();
+    std::pair<std::size_t, Position> known{0, Position{}};
+    for (const quorlwarnings::Warning& warning : document.warnings)
+        all.push_back(warningdiagnostic(document, warning, known));
     std::string message;
     if (run.ending == ScriptOutcome::Ending::failed)
         message = run.error->message;
     else if (run.ending == ScriptOutcome::Ending::outofmemory)
         message = "not enough memory to evaluate this file";
     else
-        return json::array();
+        return all;
     // The engine's line, as the editor's positions: a NUL ends a line for
     // the engine but not for the editor.
     const std::string& script = document.script;
@@ -424,7 +446,94 @@ json Server::diagnostics(Document& document)
         return json{{"line", position.line}, {"character", position.character}};
     };
     const json range = {{"start", at(start)}, {"end", at(end)}};
-    return json::array({{{"range", range}, {"severity", 1}, {"source", "quorlscript"}, {"message", message}}});
+    all.push_back({{"range", range}, {"severity", 1}, {"source", "quorlscript"}, {"message", message}});
+    return all;
+}
+
+namespace {
+
+// The position of offset in text, read on from a known position before it.
+Position positionfrom(std::string_view text, std::pair<std::size_t, Position>& known, std::size_t offset,
+                      PositionEncoding encoding)
+{
+    if (offset < known.first)
+        known = {0, Position{}};
+    const Position step = positionat(text.substr(known.first), offset - known.first, encoding);
+    Position at = known.second;
+    if (step.line == 0) {
+        at.character += step.character;
+    } else {
+        at.line += step.line;
+        at.character = step.character;
+    }
+    known = {offset, at};
+    return at;
+}
+
+json positionjson(Position position)
+{
+    return {{"line", position.line}, {"character", position.character}};
+}
+
+}  // namespace
+
+json Server::warningdiagnostic(const Document& document, const quorlwarnings::Warning& warning,
+                               std::pair<std::size_t, Position>& known) const
+{
+    const Position start = positionfrom(document.text, known, document.map.original(warning.begin), encoding_);
+    const Position end = positionfrom(document.text, known, document.map.original(warning.end), encoding_);
+    return {{"range", {{"start", positionjson(start)}, {"end", positionjson(end)}}},
+            {"severity", 2},
+            {"code", quorlwarnings::kindof(warning).code},
+            {"source", "quorlscript"},
+            {"message", quorlwarnings::say(warning)}};
+}
+
+// The client names the range and the diagnostics it shows there; the fixes
+// come from the warnings found with the text, whose parts the range touches.
+json Server::codeactions(const json& params)
+{
+    const json* textdocument = member(params, "textDocument");
+    const std::string uri = textdocument ? stringmember(*textdocument, "uri") : std::string();
+    const auto found = documents_.find(uri);
+    if (found == documents_.end())
+        return json::array();
+    Document& document = found->second;
+    evaluated(document);
+    if (document.outofmemory)
+        return json::array();
+    const json* range = member(params, "range");
+    const auto scriptoffset = [&](const char* end) {
+        const json* place = range ? member(*range, end) : nullptr;
+        Position position;
+        if (place && place->is_object()) {
+            const json* line = member(*place, "line");
+            const json* character = member(*place, "character");
+            position.line = line && line->is_number_unsigned() ? line->get<std::size_t>() : 0;
+            position.character = character && character->is_number_unsigned() ? character->get<std::size_t>() : 0;
+        }
+        return document.map.script(byteoffset(document.text, position.line, position.character, encoding_));
+    };
+    const std::size_t from = scriptoffset("start");
+    const std::size_t to = scriptoffset("end");
+    json actions = json::array();
+    std::pair<std::size_t, Position> known{0, Position{}};
+    for (const quorlwarnings::Warning& warning : document.warnings) {
+        if (!warning.fix || warning.end < from || warning.begin > to)
+            continue;
+        json diagnostic = warningdiagnostic(document, warning, known);
+        std::pair<std::size_t, Position> again{0, Position{}};
+        const Position start = positionfrom(document.text, again, document.map.original(warning.fix->begin), encoding_);
+        const Position end = positionfrom(document.text, again, document.map.original(warning.fix->end), encoding_);
+        json edit = {{"range", {{"start", positionjson(start)}, {"end", positionjson(end)}}},
+                     {"newText", warning.fix->replacement}};
+        actions.push_back({{"title", "Fix: " + quorlwarnings::say(warning)},
+                           {"kind", "quickfix"},
+                           {"diagnostics", json::array({std::move(diagnostic)})},
+                           {"isPreferred", true},
+                           {"edit", {{"changes", {{uri, json::array({std::move(edit)})}}}}}});
+    }
+    return actions;
 }
 
 void Server::send(const json& message)

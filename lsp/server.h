@@ -7,6 +7,7 @@
 #include "outline.h"
 #include "positions.h"
 #include "storekeeper.h"
+#include "warnings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class Server {
 public:
@@ -49,6 +52,7 @@ private:
         bool outofmemory = false;
         bool lost = false;
         std::optional<ScriptOutcome> outcome;
+        std::vector<quorlwarnings::Warning> warnings;  // of the statements that ran, found with the outcome
         struct Analysis {
             Outline outline;
             LineIndex scriptlines;           // the engine's lines, which its errors name
@@ -67,6 +71,12 @@ private:
     // What memory running out while a notification changed a document leaves.
     void losttext(const nlohmann::json& params);
     nlohmann::json diagnostics(Document& document);
+    // A warning as a diagnostic, its range found from a place already known
+    // before it (the warnings come in the text's order).
+    nlohmann::json warningdiagnostic(const Document& document, const quorlwarnings::Warning& warning,
+                                     std::pair<std::size_t, Position>& known) const;
+    // The fixes of the warnings whose parts the range touches.
+    nlohmann::json codeactions(const nlohmann::json& params);
     static std::unique_ptr<Document::Analysis> readtext(const Document& document);
     static std::future<std::unique_ptr<Document::Analysis>> readtextaside(const Document& document);
     void newtext(Document& document);

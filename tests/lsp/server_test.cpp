@@ -330,7 +330,11 @@ TEST(LanguageServer, ReadsADocumentAsQrlcheckReadsTheSameBytes)
 
         const std::vector<json> messages =
             messagesin(serve(framed({initialize(), opened(c.bytes), ask(2, "textDocument/documentSymbol", 0, 0)})).out);
-        const json diagnostics = diagnosticsin(messages);
+        // The errors: the warnings of what ran are held to qrlcheck's elsewhere.
+        json diagnostics = json::array();
+        for (const json& diagnostic : diagnosticsin(messages))
+            if (diagnostic["severity"] == 1)
+                diagnostics.push_back(diagnostic);
         if (c.error) {
             EXPECT_NE(checked.err.find(std::string(": error: ") + c.error), std::string::npos)
                 << c.what << ": qrlcheck says " << checked.err;
@@ -358,6 +362,44 @@ TEST(LanguageServer, ReadsADocumentAsQrlcheckReadsTheSameBytes)
         }
         EXPECT_EQ(symbols, c.symbols) << c.what;
     }
+}
+
+// The warnings of what ran, as qrlcheck says them, are diagnostics of
+// severity Warning with their code and the range of the part concerned
+// (here behind a CR LF and a non-ASCII name, in UTF-16 units); a code
+// action over a warning's range fixes it, and applying the fix gives a text
+// without that warning.
+TEST(LanguageServer, WarnsOfTrapsAndFixesThem)
+{
+    const std::string text = "string@caf\xC3\xA9 = \"a\";\r\ninteger@port=8080;\nstring@s = \"hello world\";\n";
+    json action = ask(2, "textDocument/codeAction", 0, 0);
+    action["params"].erase("position");
+    action["params"]["range"] = rangeof({1, 14, 1, 14});
+    action["params"]["context"] = {{"diagnostics", json::array()}};
+    const std::vector<json> messages = messagesin(serve(framed({initialize(), opened(text), action})).out);
+
+    const json diagnostics = diagnosticsin(messages);
+    ASSERT_EQ(diagnostics.size(), 2u) << diagnostics.dump();
+    EXPECT_EQ(diagnostics[0]["severity"], 2);
+    EXPECT_EQ(diagnostics[0]["code"], "skipped-byte");
+    EXPECT_EQ(diagnostics[0]["range"], rangeof({1, 12, 1, 17}));
+    EXPECT_EQ(diagnostics[0]["message"],
+              "the value starts two bytes after the name: \"8\" is passed over and the value is \"080\"");
+    EXPECT_EQ(diagnostics[1]["code"], "string-space");
+    EXPECT_EQ(diagnostics[1]["range"], rangeof({2, 11, 2, 24}));
+
+    const json actions = answerto(messages, 2);
+    ASSERT_EQ(actions.size(), 1u) << actions.dump();
+    EXPECT_EQ(actions[0]["kind"], "quickfix");
+    const json edits = actions[0]["edit"]["changes"]["file:///d.qrl"];
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0]["range"], rangeof({1, 12, 1, 13}));
+    EXPECT_EQ(edits[0]["newText"], " = ");
+
+    const std::string fixed = "string@caf\xC3\xA9 = \"a\";\r\ninteger@port = 8080;\nstring@s = \"hello world\";\n";
+    const json after = diagnosticsin(messagesin(serve(framed({initialize(), opened(fixed)})).out));
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0]["code"], "string-space") << "no fix for a space in a string: none can hold one";
 }
 
 // Memory running out anywhere: a message too big for the memory left is
