@@ -8,6 +8,7 @@
 #include "scriptrun.h"
 #include "statementtext.h"
 #include "unicode.h"
+#include "warnings.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/any.hpp>
@@ -52,6 +53,21 @@ void BM_Eval(benchmark::State& state)
         state.SkipWithError("the script did not define every variable");
     quorlscript::clear();
     state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
+}
+
+// Finding the warnings of data(n)'s script after it ran, beside BM_Eval:
+// what qrlcheck adds to a file's evaluation by default.
+void BM_FindWarnings(benchmark::State& state)
+{
+    const ScriptData& d = data(static_cast<std::size_t>(state.range(0)));
+    quorlscript::clear();
+    quorlscript::eval(d.script);
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = quorlwarnings::findwarnings(d.script, {}).size();
+    state.counters["warnings"] = static_cast<double>(found);
+    quorlscript::clear();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
 }
 
@@ -226,6 +242,7 @@ BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()-
 // meets it: the store's memory is new to the process. Run it alone
 // (--benchmark_filter=BM_EvalOnce) in a process of its own.
 BENCHMARK(BM_Eval)->Name("BM_EvalOnce")->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindWarnings)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvalGrouped)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvalInTurn)->Args({2'000, 0})->Args({2'000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);

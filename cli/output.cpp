@@ -146,20 +146,30 @@ void appendwarnings(std::string& out, const Shown& shown, std::size_t entry, con
                                         [](const EntryWarning& warning, std::size_t e) { return warning.entry < e; });
     if (first == shown.warnings->end() || first->entry != entry)
         return;
-    out += ",\n" + lead + "  \"warnings\": [";
+    // Each line after the first starts with lead, then its own indent.
+    const auto line = [&out, &lead](const char* indent, const char* text) {
+        out.append("\n").append(lead).append(indent).append(text);
+    };
+    out += ',';
+    line("  ", "\"warnings\": [");
     for (auto warning = first; warning != shown.warnings->end() && warning->entry == entry; ++warning) {
-        out += warning == first ? "\n" : ",\n";
-        out += lead + "    {\n" + lead + "      \"code\": ";
+        if (warning != first)
+            out += ',';
+        line("    ", "{");
+        line("      ", "\"code\": ");
         appendjsonstring(out, warning->said.code);
-        out += ",\n" + lead + "      \"file\": ";
+        out += ',';
+        line("      ", "\"file\": ");
         appendjsonstring(out, warning->said.file);
-        out += ",\n" + lead + "      \"line\": ";
+        out += ',';
+        line("      ", "\"line\": ");
         appendnumber(out, warning->said.line);
-        out += ",\n" + lead + "      \"message\": ";
+        out += ',';
+        line("      ", "\"message\": ");
         appendjsonstring(out, warning->said.message);
-        out += "\n" + lead + "    }";
+        line("    ", "}");
     }
-    out += "\n" + lead + "  ]";
+    line("  ", "]");
 }
 
 void appendjsonobject(std::string& out, const Shown& shown, std::size_t entry, const JsonLayout& layout)

@@ -3,6 +3,7 @@
 #include "quorlscript.h"
 #include "statementtext.h"
 #include "valuetext.h"
+#include "windowcut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -226,10 +227,9 @@ public:
 
     std::vector<Warning> take() { return std::move(found_); }
 
-    void statement(const Ran& ran)
+    void statement(const Ran& ran, const StatementText& cut)
     {
         ran_ = ran;
-        const StatementText cut = quorlscript_detail::cutstatement(ran.text);
         name_ = cut.name;
         if (cut.kind == StatementText::Kind::comment)
             comment(ran.text.substr(cut.lead));
@@ -546,9 +546,8 @@ void Finder::names(const Walk& walk)
             if (!definedbefore(quorlscript_detail::entryof(lookups_[next].name), 0))
                 unresolved(lookups_[next]);
     };
-    walk([&](const Ran& ran) {
+    walk([&](const Ran& ran, const StatementText& cut) {
         ran_ = ran;
-        const StatementText cut = quorlscript_detail::cutstatement(ran.text);
         if (cut.kind != StatementText::Kind::definition)
             return;
         const std::int32_t type = quorlscript_detail::typeofword(cut.type);
@@ -614,25 +613,41 @@ StoreBefore storebefore()
 std::vector<Warning> findwarnings(std::string_view text, const StoreBefore& before, std::uint32_t errorline)
 {
     // Calls each with every statement that ran, in order.
+    // Calls each with every statement that ran, in order, cut as the
+    // evaluator cuts it: most of them within a window of 64 bytes at once.
     const auto walk = [text, errorline](const auto& each) {
         std::size_t offset = 0;
         std::uint32_t line = 1;
+        const std::size_t windows = text.size() >= quorlscript_detail::cutwindow
+                                        ? text.size() - quorlscript_detail::cutwindow + 1
+                                        : 0;  // the offsets with a whole window readable
+        quorlscript_detail::WindowCut window;
         for (;;) {
-            const std::size_t semicolon = text.find(';', offset);
-            if (semicolon == std::string_view::npos)
-                return;
-            const std::string_view statement = text.substr(offset, semicolon - offset);
-            const auto feeds = static_cast<std::uint32_t>(std::count(statement.begin(), statement.end(), '\n'));
+            std::string_view statement;
+            std::uint32_t feeds = 0;
+            StatementText cut;
+            if (offset < windows && quorlscript_detail::cutinwindow(text.data() + offset, window)) {
+                statement = text.substr(offset, window.length);
+                feeds = static_cast<std::uint32_t>(window.linefeeds);
+                cut = window.cut;
+            } else {
+                const std::size_t semicolon = text.find(';', offset);
+                if (semicolon == std::string_view::npos)
+                    return;
+                statement = text.substr(offset, semicolon - offset);
+                feeds = static_cast<std::uint32_t>(std::count(statement.begin(), statement.end(), '\n'));
+                cut = quorlscript_detail::cutstatement(statement);
+            }
             // On the error's line, the first statement that fails is the one.
             if (errorline != 0 && (line + feeds > errorline || (line + feeds == errorline && failsastext(statement))))
                 return;
-            each(Ran{statement, offset, line});
+            each(Ran{statement, offset, line}, cut);
             line += feeds;
-            offset = semicolon + 1;
+            offset += statement.size() + 1;
         }
     };
     Finder finder(text, before);
-    walk([&finder](const Ran& ran) { finder.statement(ran); });
+    walk([&finder](const Ran& ran, const StatementText& cut) { finder.statement(ran, cut); });
     if (finder.hasreferences() || finder.definitionsrun() != quorlscript::stack()->names.size() - before.entries)
         finder.names(walk);
     std::vector<Warning> found = finder.take();
