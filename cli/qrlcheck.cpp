@@ -21,10 +21,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -122,13 +124,11 @@ std::size_t warningssaid = 0;
 // Beside the variables of the JSON output: each variable's warnings.
 std::vector<EntryWarning> entrywarnings;
 
-// Says the warnings of the script, which has just run, and keeps them for
-// the JSON output.
-void saywarnings(const wxString& path, const std::string& script, const quorlwarnings::StoreBefore& before,
-                 std::uint32_t errorline)
+// Says the warnings of a file, and keeps them for the JSON output.
+void saywarnings(const wxString& path, const std::vector<quorlwarnings::Warning>& warnings)
 {
     const std::string file = utf8(shownname(path));
-    for (const quorlwarnings::Warning& found : quorlwarnings::findwarnings(script, before, errorline)) {
+    for (const quorlwarnings::Warning& found : warnings) {
         const std::string message = readable(quorlwarnings::say(found));
         const std::string_view code = quorlwarnings::kindof(found).code;
         diagnostics.warning(path, found.line, message, code);
@@ -138,6 +138,42 @@ void saywarnings(const wxString& path, const std::string& script, const quorlwar
                 entry != static_cast<std::size_t>(-1))
                 entrywarnings.push_back({entry, {file, found.line, std::string(code), message}});
     }
+}
+
+// Who uses the store when. The main thread owns it: it evaluates the files
+// into it one after another, and finds each file's warnings in it right
+// after the file ran. The last file's warnings are found on a second thread
+// while the main thread prints the variables: from the moment the last file
+// has run until the process ends, nothing writes the store, and both threads
+// only read it (the second one through its index of names). findlater is the
+// one place that starts that thread, and saylater joins it.
+struct LaterWarnings {
+    wxString path;
+    std::string script;
+    std::future<std::vector<quorlwarnings::Warning>> found;
+};
+std::optional<LaterWarnings> later;
+
+void findlater(const wxString& path, std::string script, quorlwarnings::StoreBefore before, std::uint32_t errorline)
+{
+    LaterWarnings& pending = later.emplace();
+    pending.path = path;
+    pending.script = std::move(script);
+    const auto find = [text = std::string_view(pending.script), before = std::move(before), errorline] {
+        return quorlwarnings::findwarnings(text, before, errorline);
+    };
+    try {
+        pending.found = std::async(std::launch::async, find);
+    } catch (const std::system_error&) {
+        pending.found = std::async(std::launch::deferred, find);  // no thread to be had: found when said
+    }
+}
+
+void saylater()
+{
+    if (later)
+        saywarnings(later->path, later->found.get());
+    later.reset();
 }
 
 // Running out of memory, while reading or evaluating, ends the file's
@@ -150,7 +186,9 @@ Status outofmemory(const wxString& path)
 }
 
 // "-" is standard input, named as compilers name it.
-Status evaluateandreport(const wxString& argument, const wxString& path)
+// The last file's warnings are said after the variables are printed, unless
+// the JSON output needs them first.
+Status evaluateandreport(const wxString& argument, const wxString& path, bool last, bool json)
 {
     const bool standardinput = argument == "-";
     ScriptFile file = standardinput ? readscript(STDIN_FILENO) : readscript(argument);
@@ -169,13 +207,10 @@ Status evaluateandreport(const wxString& argument, const wxString& path)
         diagnostics.error(path, std::nullopt, utf8(file.reason));
         status = refused;
     }
-    // The text runs as a copy of its own when its warnings are to be found in it.
+    // The text is read where it lies, and again for its warnings.
     const bool warn = warningsasked != Warnings::off;
     const quorlwarnings::StoreBefore before = warn ? quorlwarnings::storebefore() : quorlwarnings::StoreBefore();
-    const std::string script = warn ? file.script : std::string();
-    const ScriptOutcome run = evaluatescript(std::move(file.script), {}, utf8(shownname(path)));
-    if (warn && run.ending != ScriptOutcome::Ending::outofmemory)
-        saywarnings(path, script, before, run.ending == ScriptOutcome::Ending::failed ? run.error->line : 0);
+    const ScriptOutcome run = evaluatescriptinplace(file.script, {}, utf8(shownname(path)));
     switch (run.ending) {
     case ScriptOutcome::Ending::finished:
     case ScriptOutcome::Ending::stopped:
@@ -187,14 +222,21 @@ Status evaluateandreport(const wxString& argument, const wxString& path)
     case ScriptOutcome::Ending::outofmemory:
         return outofmemory(path);
     }
+    if (warn) {
+        const std::uint32_t errorline = run.ending == ScriptOutcome::Ending::failed ? run.error->line : 0;
+        if (last && !json)
+            findlater(path, std::move(file.script), before, errorline);
+        else
+            saywarnings(path, quorlwarnings::findwarnings(file.script, before, errorline));
+    }
     return status;
 }
 
-Status check(const wxString& argument)
+Status check(const wxString& argument, bool last, bool json)
 {
     const wxString path = argument == "-" ? wxString("<stdin>") : argument;
     try {
-        return evaluateandreport(argument, path);
+        return evaluateandreport(argument, path, last, json);
     } catch (const std::bad_alloc&) {
         return outofmemory(path);
     }
@@ -386,11 +428,14 @@ int checkfiles(int argc, char** argv)
     }
 
     Status status = evaluated;
-    for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
-        status = std::max(status, check(parser.GetParam(i)));
+    const std::size_t files = parser.GetParamCount();
+    for (std::size_t i = 0; i < files; ++i)
+        status = std::max(status, check(parser.GetParam(i), i + 1 == files, request.json));
+    status = std::max(status, print(request));
+    saylater();
     if (warningsasked == Warnings::fail && warningssaid > 0)
         status = std::max(status, scripterror);
-    return exitnow(std::max(status, print(request)));
+    return exitnow(status);
 }
 
 }  // namespace

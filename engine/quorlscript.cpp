@@ -815,6 +815,11 @@ bool hasavx2()
 // rows cost more. A change here is worth what it saves of those.
 bool quorlscript::eval(std::string script, const Progress& goon, std::string_view source)
 {
+    return evalinplace(script, goon, source);
+}
+
+bool quorlscript::evalinplace(const std::string& script, const Progress& goon, std::string_view source)
+{
     lastline = 1;
     origins.beginrun(variables.names.size(), origins.sourcenamed(source));
     makeroomfor(script);

@@ -165,6 +165,11 @@ public:
     /// begins and the name its value refers to, read back with origin.
     static bool eval(std::string script, const Progress& goon, std::string_view source);
 
+    /// The same, reading the caller's script where it lies instead of a copy
+    /// of it, for a caller that keeps the script to read it again; it must
+    /// not change until evaluation returns.
+    static bool evalinplace(const std::string& script, const Progress& goon, std::string_view source);
+
     /// Where store entry i was last defined; entries that no eval defined
     /// (editvar did) give an empty source and line 0. Throws nothing.
     static VariableOrigin origin(std::size_t entry);

@@ -48,13 +48,19 @@ const char* typetext(std::int32_t type)
 
 ScriptOutcome evaluatescript(std::string script, const quorlscript::Progress& goon, std::string_view source)
 {
+    return evaluatescriptinplace(script, goon, source);
+}
+
+ScriptOutcome evaluatescriptinplace(const std::string& script, const quorlscript::Progress& goon,
+                                    std::string_view source)
+{
     using Ending = ScriptOutcome::Ending;
     using Kind = ScriptError::Kind;
     const auto failed = [](Kind kind, std::string what, std::uint32_t line) {
         return ScriptOutcome{Ending::failed, line, classified(kind, std::move(what), line)};
     };
     try {
-        if (quorlscript::eval(std::move(script), goon, source))
+        if (quorlscript::evalinplace(script, goon, source))
             return ScriptOutcome{};
         return ScriptOutcome{Ending::stopped, quorlscript::errorline(), std::nullopt};
     } catch (const QRL_EXCEPTION& e) {

@@ -64,3 +64,9 @@ QUORLSCRIPT_EXPORT std::optional<ScriptError> runscript(std::string script, cons
 QUORLSCRIPT_EXPORT ScriptOutcome evaluatescript(std::string script,
                                                 const quorlscript::Progress& goon = quorlscript::Progress(),
                                                 std::string_view source = {});
+
+/// The same, reading the caller's script where it lies, as
+/// quorlscript::evalinplace does.
+QUORLSCRIPT_EXPORT ScriptOutcome evaluatescriptinplace(const std::string& script,
+                                                       const quorlscript::Progress& goon = quorlscript::Progress(),
+                                                       std::string_view source = {});
