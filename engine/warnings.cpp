@@ -218,6 +218,7 @@ struct Lookup {
     std::size_t begin = 0;     // the field, as offsets
     std::size_t end = 0;
     std::uint32_t line = 0;
+    std::uint32_t statementline = 0;
     std::size_t definitions = 0;  // that ran before its statement
 };
 
@@ -231,6 +232,7 @@ public:
     {
         ran_ = ran;
         name_ = cut.name;
+        first_ = ran.offset + cut.lead;
         if (cut.kind == StatementText::Kind::comment)
             comment(ran.text.substr(cut.lead));
         else if (cut.kind == StatementText::Kind::definition)
@@ -257,7 +259,8 @@ private:
 
     Warning& add(Trap trap, std::size_t begin, std::size_t end, std::vector<std::string> arguments)
     {
-        Warning warning{trap, lineat(begin), begin, end, std::move(arguments), std::string(name_), std::nullopt};
+        Warning warning{trap,          lineat(begin),  begin, end, std::move(arguments), std::string(name_),
+                        lineat(first_), std::nullopt};
         found_.push_back(std::move(warning));
         return found_.back();
     }
@@ -276,6 +279,7 @@ private:
     const StoreBefore& before_;
     Ran ran_;
     std::string_view name_;  // the statement's, for its warnings
+    std::size_t first_ = 0;  // the statement's first byte that is no white space
     std::vector<Warning> found_;
     std::vector<Lookup> lookups_;
     std::size_t definitions_ = 0;
@@ -480,7 +484,8 @@ void Finder::reference(std::string_view field)
         add(Trap::dollarinside, begin, begin + value.size(), {quoted(field.substr(1))});
         return;
     }
-    lookups_.push_back({name_, field.substr(1), begin, begin + field.size(), lineat(begin), definitions_ - 1});
+    lookups_.push_back(
+        {name_, field.substr(1), begin, begin + field.size(), lineat(begin), lineat(first_), definitions_ - 1});
 }
 
 bool Finder::definedbefore(std::size_t entry, std::size_t definitions) const
@@ -502,6 +507,7 @@ void Finder::unresolved(const Lookup& lookup)
     Warning warning;
     warning.name = lookup.defined;
     warning.line = lookup.line;
+    warning.statementline = lookup.statementline;
     warning.begin = lookup.begin;
     warning.end = lookup.end;
     if (written.size() < name.size()) {
@@ -559,6 +565,7 @@ void Finder::names(const Walk& walk)
         if (entry == noentry)
             return;
         name_ = cut.name;
+        first_ = ran.offset + cut.lead;
         if (types_[entry] != 0 && types_[entry] != type)
             add(Trap::typechange, placeof(cut.type), placeof(cut.name) + cut.name.size(),
                 {quoted(cut.name), typeword(types_[entry]), typeword(type)});

@@ -65,6 +65,7 @@ struct Warning {
     std::size_t end = 0;
     std::vector<std::string> arguments;  // what fills {1}, {2}, ... in the kind's text
     std::string name;                    // of the variable the statement defines; empty for a comment
+    std::uint32_t statementline = 0;     // where the statement begins (its first byte that is no white space)
     std::optional<Fix> fix;
 };
 

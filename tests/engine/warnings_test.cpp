@@ -144,6 +144,21 @@ TEST(Warnings, ComeFromTheStatementsThatRan)
     EXPECT_EQ(found("integer@x=42").said, Lines{}) << "a statement without its \";\" never runs";
 }
 
+// A warning's line is its part's; it also says where its statement begins,
+// as the store's origin of the variable does.
+TEST(Warnings, SayWhereTheirStatementBegins)
+{
+    quorlscript::clear();
+    const std::string script = "\n  string@s =\n abc;";
+    runscript(script);
+    const std::vector<Warning> warnings = findwarnings(script, {});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].line, 3u);
+    EXPECT_EQ(warnings[0].statementline, 2u);
+    EXPECT_EQ(warnings[0].statementline, quorlscript::origin(0).line);
+    EXPECT_EQ(warnings[0].name, "s");
+}
+
 // A name the store held before the text counts as defined before each of
 // its statements; a redefinition of it under another type word is said.
 TEST(Warnings, SeeTheVariablesOfEarlierFiles)
