@@ -73,6 +73,11 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     // Wrapped to the pane: it holds a value.
     change_ = std::make_unique<ValueView>(fields, "change");
     grid->Add(change_->window(), 1, wxEXPAND);
+    grid->AddSpacer(0);
+    // Wrapped too, as tall as its text (up to half the pane; the value takes
+    // the rest): it quotes the statement.
+    warning_ = std::make_unique<ValueView>(fields, "warning");
+    grid->Add(warning_->window(), 1, wxEXPAND);
     fields->SetSizer(grid);
     column->Add(fields, 1, wxEXPAND | wxALL, 8);
     SetSizer(column);
@@ -80,6 +85,12 @@ DetailsPane::DetailsPane(wxWindow* parent, Actions actions) : wxPanel(parent, wx
     reference_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) {
         if (actions_.select)
             actions_.select(referenced_);
+    });
+    // Its width changes the warning's wrapped height, once the sizer has laid
+    // the pane out.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { fitwarning(); });
     });
     editor_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) {
         if (actions_.openineditor)
@@ -143,6 +154,16 @@ void DetailsPane::show(std::optional<std::size_t> entry)
         const wxString change = actions_.changetext ? actions_.changetext(*entry) : wxString();
         change_->settext(change);
         change_->window()->Show(!change.empty());
+        const wxString warning = actions_.warningtext ? actions_.warningtext(*entry) : wxString();
+        warning_->settext(warning);
+        warning_->window()->Show(!warning.empty());
     }
     Layout();
+    fitwarning();
+}
+
+void DetailsPane::fitwarning()
+{
+    if (warning_->window()->IsShown() && warning_->fitheight(GetClientSize().y / 2))
+        Layout();
 }

@@ -24,7 +24,8 @@ public:
         std::function<wxString(std::size_t entry)> valuetext;  // the value as the Data box renders it
         std::function<void(const std::string& name)> select;   // selects the variable so named (the engine's bytes)
         std::function<void()> openineditor;
-        std::function<wxString(std::size_t entry)> changetext;  // what the last reload changed of it, or nothing
+        std::function<wxString(std::size_t entry)> changetext;   // what the last reload changed of it, or nothing
+        std::function<wxString(std::size_t entry)> warningtext;  // the warnings of its statement, or nothing
     };
 
     DetailsPane(wxWindow* parent, Actions actions);
@@ -47,9 +48,11 @@ public:
     wxHyperlinkCtrl* editorlink() const { return editor_; }
     wxStaticText* nothing() const { return nothing_; }
     const ValueView& change() const { return *change_; }
+    const ValueView& warning() const { return *warning_; }
 
 private:
     void fitorigin();
+    void fitwarning();
 
     Actions actions_;
     wxString originpath_;  // where the shown variable was defined; empty when unknown
@@ -65,5 +68,6 @@ private:
     wxHyperlinkCtrl* reference_;
     wxHyperlinkCtrl* editor_;
     std::unique_ptr<ValueView> change_;
+    std::unique_ptr<ValueView> warning_;
     std::string referenced_;  // the name the shown value was taken from
 };

@@ -261,6 +261,40 @@ wxString newsincelastload()
     return _("New since the last load");
 }
 
+// The warning's text in the user's language: its kind's sentence translated,
+// the parts of the script it quotes filled in.
+wxString warningtext(const quorlwarnings::Warning& warning)
+{
+    const wxString sentence = wxGetTranslation(wxString::FromUTF8(quorlwarnings::kindof(warning).text));
+    wxString text;
+    for (std::size_t i = 0; i < sentence.length(); ++i) {
+        const wxUniChar c = sentence[i];
+        if (c == '{' && i + 2 < sentence.length() && sentence[i + 2] == '}' && sentence[i + 1] >= '1' &&
+            sentence[i + 1] <= '9') {
+            const auto argument = static_cast<std::size_t>(sentence[i + 1].GetValue() - '1');
+            if (argument < warning.arguments.size())
+                text += fromnarrow(warning.arguments[argument]);
+            i += 2;
+            continue;
+        }
+        text += c;
+    }
+    return text;
+}
+
+wxString warningnote(const std::vector<const quorlwarnings::Warning*>& warnings)
+{
+    wxString note;
+    for (const quorlwarnings::Warning* warning : warnings) {
+        if (!note.empty())
+            note += '\n';
+        /* TRANSLATORS: a warning of the details pane: its sentence, then its code, which stays as it is. */
+        note += wxString::Format(_("Warning: %s [%s]"), warningtext(*warning),
+                                 wxString::FromUTF8(std::string(quorlwarnings::kindof(*warning).code)));
+    }
+    return note;
+}
+
 wxString definedat(const wxString& path, std::uint32_t line)
 {
     return wxString::Format(_("%s, line %u"), shownname(path), line);

@@ -3,10 +3,13 @@
 // menus and controls stay where they are built.
 #pragma once
 
+#include "warnings.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct ScriptError;
 struct EditorOutcome;
@@ -64,6 +67,10 @@ wxString fromreference(const wxString& name);
 wxString openineditor();  // the pane's link and the error box's button
 wxString changedfrom(const wxString& value, const wxString& type);
 wxString newsincelastload();
+// The pane's note of what the language did with the variable's statement
+// that its writer most likely did not mean, a line a warning, each with its
+// code; nothing for none.
+wxString warningnote(const std::vector<const quorlwarnings::Warning*>& warnings);
 
 // Opening a file in the editor.
 wxString editorstarting(const wxString& path, const wxString& program);

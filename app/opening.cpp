@@ -5,6 +5,7 @@
 #include "quorlscript.h"
 #include "scriptfile.h"
 #include "scriptrun.h"
+#include "valuetext.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -21,6 +22,8 @@ namespace {
 // Files smaller than this open in well under the half second after which
 // progress shows; they are read and evaluated on the window's thread.
 constexpr unsigned long long backgroundfrom = 4 << 20;
+
+constexpr std::size_t noentry = static_cast<std::size_t>(-1);
 
 // What the user reads when a file is refused before evaluation, or nothing
 // when its script text can be evaluated. (A file that cannot be read is
@@ -45,6 +48,20 @@ struct Shared {
     std::condition_variable changed;
     bool finished = false;  // guarded by mutex
 };
+
+// The warnings of the statements that defined variables, found on the
+// thread that evaluated the script, which holds the store until it is done.
+std::vector<VariableWarning> variablewarnings(const std::string& script, const quorlwarnings::StoreBefore& before,
+                                              std::uint32_t errorline)
+{
+    std::vector<VariableWarning> found;
+    for (quorlwarnings::Warning& warning : quorlwarnings::findwarnings(script, before, errorline)) {
+        const std::size_t entry = warning.name.empty() ? noentry : quorlscript_detail::entryof(warning.name);
+        if (entry != noentry)
+            found.push_back({entry, std::move(warning)});
+    }
+    return found;
+}
 
 // Reads and evaluates, telling shared how far it is and stopping when asked.
 OpenOutcome evaluatefile(const wxString& path, Shared& shared)
@@ -71,13 +88,16 @@ OpenOutcome evaluatefile(const wxString& path, Shared& shared)
             shared.done = done;
             return !shared.stop;
         };
-        const ScriptOutcome run = evaluatescript(std::move(file.script), goon, path.utf8_string());
+        const quorlwarnings::StoreBefore before = quorlwarnings::storebefore();
+        const ScriptOutcome run = evaluatescriptinplace(file.script, goon, path.utf8_string());
         switch (run.ending) {
         case ScriptOutcome::Ending::finished:
+            outcome.warnings = variablewarnings(file.script, before, 0);
             break;
         case ScriptOutcome::Ending::failed:
             outcome.failure = messages::scripterror(path, *run.error);
             outcome.line = run.error->line;
+            outcome.warnings = variablewarnings(file.script, before, run.error->line);
             break;
         case ScriptOutcome::Ending::stopped:
             outcome.cancelled = true;

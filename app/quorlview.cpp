@@ -273,6 +273,7 @@ MainFrame::MainFrame()
             selectasked(*entry);
     };
     actions.changetext = [this](std::size_t entry) { return changetext(entry); };
+    actions.warningtext = [this](std::size_t entry) { return messages::warningnote(session_->warningsof(entry)); };
     actions.openineditor = [this] {
         wxCommandEvent event(wxEVT_MENU, ID_OPENINEDITOR);
         OnOpenInEditor(event);

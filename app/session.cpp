@@ -3,6 +3,8 @@
 #include "messages.h"
 #include "quorlscript.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 void Session::started()
@@ -41,6 +43,12 @@ bool Session::open(const wxString& path)
         window_.closenow();
         return false;
     }
+    // The file's warnings now, in place of those of an earlier open of it.
+    const std::string source = path.utf8_string();
+    for (auto noted = warnings_.begin(); noted != warnings_.end();)
+        noted = noted->second.source == source ? warnings_.erase(noted) : std::next(noted);
+    for (VariableWarning& found : outcome.warnings)
+        warnings_.emplace(found.entry, Noted{source, std::move(found.warning)});
     const bool listed = outcome.failure.empty();
     if (listed) {
         window_.showstatus(messages::opened(path, settingsproblem_));
@@ -103,9 +111,24 @@ void Session::close()
     window_.emptyrows();
     quorlscript::clear();
     changes_ = ReloadChanges();
+    warnings_.clear();
     files_.clear();
     window_.watch(files_);
     window_.showstatus(messages::nofile());
+}
+
+std::vector<const quorlwarnings::Warning*> Session::warningsof(std::size_t entry) const
+{
+    const VariableOrigin origin = quorlscript::origin(entry);
+    std::vector<const quorlwarnings::Warning*> found;
+    const auto [first, last] = warnings_.equal_range(entry);
+    for (auto noted = first; noted != last; ++noted)
+        if (noted->second.source == origin.source && noted->second.warning.statementline == origin.line)
+            found.push_back(&noted->second.warning);
+    // In the order of the text.
+    std::sort(found.begin(), found.end(),
+              [](const quorlwarnings::Warning* a, const quorlwarnings::Warning* b) { return a->begin < b->begin; });
+    return found;
 }
 
 void Session::stop()

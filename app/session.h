@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // An open as the window shows it: while it exists, the store is the open's
@@ -98,6 +99,8 @@ public:
     const wxArrayString& files() const { return files_; }
     // What the last reload changed; empty after an Open or a Close.
     const ReloadChanges& changes() const { return changes_; }
+    // The warnings of the statement that last defined store entry.
+    std::vector<const quorlwarnings::Warning*> warningsof(std::size_t entry) const;
 
     // The rows have come to show only what matches: the status line counts
     // them, before what it said, and a reload's selection is made again.
@@ -111,6 +114,13 @@ private:
     SessionWindow& window_;
     wxArrayString files_;
     ReloadChanges changes_;
+    // The warnings of the files opened, by store entry, with the file each
+    // came from: a variable's are those of the statement its origin names.
+    struct Noted {
+        std::string source;
+        quorlwarnings::Warning warning;
+    };
+    std::unordered_multimap<std::size_t, Noted> warnings_;
     wxString settingsproblem_;             // not yet shown beside a path
     std::optional<std::string> reselect_;  // a reload's selection, once the matches show
     wxString statusbeforecount_;           // what the status line said before "N of M shown"

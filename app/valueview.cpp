@@ -1,5 +1,7 @@
 #include "valueview.h"
 
+#include <algorithm>
+
 #ifdef __WXGTK__
 #include <wx/nativewin.h>
 
@@ -54,6 +56,22 @@ wxString ValueView::text() const
     return wxString::FromUTF8(gtk_label_get_text(GTK_LABEL(label_)));
 }
 
+bool ValueView::fitheight(int most)
+{
+    const int width = window_->GetSize().x;
+    if (width <= 0)
+        return false;
+    gint minimum = 0;
+    gint natural = 0;
+    gtk_widget_get_preferred_height_for_width(GTK_WIDGET(label_), width, &minimum, &natural);
+    const int least = 60;
+    const int height = std::clamp(natural + 2, least, std::max(least, most));
+    if (window_->GetMinSize().y == height)
+        return false;
+    window_->SetMinSize(wxSize(20, height));
+    return true;
+}
+
 namespace {
 
 // A message box's wrapping labels get their way of breaking as they join the
@@ -80,6 +98,11 @@ void wrapmessageboxes()
 }
 
 #else
+
+bool ValueView::fitheight(int)
+{
+    return false;
+}
 
 ValueView::ValueView(wxWindow* parent, const wxString& name)
     : window_(new wxTextCtrl(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,

@@ -13,6 +13,10 @@ public:
 
     void settext(const wxString& text);
     wxString text() const;
+    // Asks for the height its text takes wrapped at its width, at least three
+    // lines' and at most most pixels (taller, it scrolls); true when that
+    // changed what it asks for.
+    bool fitheight(int most);
     // What the sizer places.
     wxWindow* window() const { return window_; }
 

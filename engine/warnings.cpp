@@ -259,7 +259,7 @@ private:
 
     Warning& add(Trap trap, std::size_t begin, std::size_t end, std::vector<std::string> arguments)
     {
-        Warning warning{trap,          lineat(begin),  begin, end, std::move(arguments), std::string(name_),
+        Warning warning{trap,           lineat(begin), begin, end, std::move(arguments), std::string(name_),
                         lineat(first_), std::nullopt};
         found_.push_back(std::move(warning));
         return found_.back();

@@ -185,6 +185,31 @@ TEST_F(Window, AFileNamedWithBytesThatAreNotTextOpensAndShowsThem)
     std::filesystem::remove_all(folder);
 }
 
+// The pane says the warnings of the statement that last defined the
+// variable, with their codes; a later statement without one, in another
+// file, takes them away.
+TEST_F(Window, ThePaneSaysTheWarningsOfTheVariablesStatement)
+{
+    const wxString path = hostile().write("traps.qrl", "integer@port=8080;\nstring@s = abc;\nbyte@b = 7;\n");
+    open(path);
+    const std::vector<std::pair<int, wxString>> expected{
+        {0, "Warning: the value starts two bytes after the name: \"8\" is passed over and the value is \"080\" "
+            "[skipped-byte]"},
+        {1, "Warning: a string value loses its first and last bytes, whatever they are: \"b\" is stored [string-ends]"},
+        {2, ""},
+    };
+    for (const auto& [row, text] : expected) {
+        frame->listBox->selectrow(row);
+        frame->showselected();
+        EXPECT_EQ(frame->detailsPane->warning().text(), text) << row;
+        EXPECT_EQ(frame->detailsPane->warning().window()->IsShown(), !text.empty()) << row;
+    }
+    open(hostile().write("fixed.qrl", "integer@port = 8080;\n"));
+    frame->listBox->selectrow(0);
+    frame->showselected();
+    EXPECT_EQ(frame->detailsPane->warning().text(), "");
+}
+
 // "Defined in" fits its label: a long path is cut at its start, the file's
 // name and the line kept where there is room for them, the line always; the
 // text itself (what a screen reader reads) and the tooltip have it whole.

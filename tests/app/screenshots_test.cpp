@@ -162,7 +162,7 @@ protected:
     static std::string first()
     {
         return "integer@port = 8080;\n"
-               "string@motd = Welcome_to_the_lantern_service_where_every_value_shows_as_it_is;\n"
+               "string@motd = \"Welcome_to_the_lantern_service_where_every_value_shows_as_it_is\";\n"
                "integer@backup = $port;\n"
                "string@host = \"lantern.example.org\";\n"
                "boolean@portable = true;\n";
@@ -188,6 +188,20 @@ TEST_F(Screenshots, ASelectedValue)
     frame->listBox->selectrow(2);
     frame->showselected();
     checklayout("a value from a reference");
+}
+
+// The pane's warning of a statement that does what its writer most likely
+// did not mean.
+TEST_F(Screenshots, AWarningInThePane)
+{
+    open(script("integer@port=8080;\nstring@motd = \"hello world\";\n"));
+    frame->listBox->selectrow(0);
+    frame->showselected();
+    checklayout("a warning");
+    shoot("warning");
+    frame->SetSize(wxSize(1000, 760));
+    shoot("warning-large");
+    frame->SetSize(wxSize(500, 500));
 }
 
 // Sorted by name, descending, by two clicks on its header, with every column
@@ -227,7 +241,7 @@ TEST_F(Screenshots, AReloadsChanges)
 {
     open(script(first()));
     script("integer@port = 8081;\n"
-           "string@motd = Welcome_to_the_lantern_service_where_every_value_shows_as_it_is_and_changed;\n"
+           "string@motd = \"Welcome_to_the_lantern_service_where_every_value_shows_as_it_is_and_changed\";\n"
            "integer@backup = $port;\n"
            "boolean@portable = false;\n"
            "integer@fresh = 2;\n");

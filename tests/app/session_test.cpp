@@ -270,6 +270,32 @@ TEST_F(SessionTest, ASettingsProblemIsSaidBesideTheNextPath)
     EXPECT_EQ(window.statusline, path);
 }
 
+// A variable's warnings are those of the statement that last defined it:
+// a later file's definition without one takes them away; opening the same
+// file again does not say them twice; Close forgets them.
+TEST_F(SessionTest, KeepsTheWarningsOfEachVariablesStatement)
+{
+    const auto codes = [this](std::size_t entry) {
+        Lines found;
+        for (const quorlwarnings::Warning* warning : session.warningsof(entry))
+            found.emplace_back(quorlwarnings::kindof(*warning).code);
+        return found;
+    };
+    const wxString traps = write("traps.qrl", "integer@port=8080;\nstring@s = abc;\nbyte@b = 7;\n");
+    session.open(traps);
+    EXPECT_EQ(codes(0), Lines{"skipped-byte"});
+    EXPECT_EQ(codes(1), Lines{"string-ends"});
+    EXPECT_EQ(codes(2), Lines{});
+    session.open(traps);
+    EXPECT_EQ(codes(0), Lines{"skipped-byte"});
+    session.open(write("fixed.qrl", "integer@port = 8080;\n"));
+    EXPECT_EQ(codes(0), Lines{});
+    EXPECT_EQ(codes(1), Lines{"string-ends"});
+    session.close();
+    session.open(write("again.qrl", "string@s = \"s\";\n"));
+    EXPECT_EQ(codes(0), Lines{});
+}
+
 // Once the window is to close nothing opens or reloads.
 TEST_F(SessionTest, NothingOpensOnceStopped)
 {
