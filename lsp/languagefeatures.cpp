@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,7 +99,16 @@ struct HoverText {
     std::string type;
     std::optional<std::string> value;
     std::string remark;
+    // Where a value taken through references comes from, a statement a
+    // step: its line and its text; "..." for more than are shown.
+    std::vector<std::pair<std::string, std::string>> chain;
 };
+
+// A code span that no backtick in the text can end.
+std::string codespan(const std::string& text)
+{
+    return text.find('`') == std::string::npos ? joined({"`", text, "`"}) : joined({"`` ", text, " ``"});
+}
 
 // A code block whose fence no run of backticks in the value can close.
 std::string fenced(const std::string& value)
@@ -121,13 +132,61 @@ json hovercontents(const HoverText& hover, bool markdown)
         text += joined({"\n", markdown ? fenced(*hover.value) : *hover.value});
     if (!hover.remark.empty())
         text += joined({markdown ? "\n\n" : "\n", hover.remark});
+    if (!hover.chain.empty()) {
+        text += markdown ? "\n\nWhere the value comes from:\n" : "\nWhere the value comes from:";
+        for (const auto& [line, statement] : hover.chain) {
+            if (line.empty())
+                text += markdown ? "\n- ..." : "\n...";
+            else if (markdown)
+                text += joined({"\n- line ", line, ": ", codespan(statement)});
+            else
+                text += joined({"\nline ", line, ": ", statement});
+        }
+    }
     return {{"kind", markdown ? "markdown" : "plaintext"}, {"value", text}};
+}
+
+// A statement's text as hover quotes it: on one line (a line feed as \n),
+// cut after 60 bytes.
+std::string quoted(const AnalysedText& document, std::size_t statement)
+{
+    const OutlineStatement& s = document.outline.statements[statement];
+    const std::string_view text = document.text.substr(s.begin, s.end - s.begin);
+    constexpr std::size_t most = 60;
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < most; ++i) {
+        if (text[i] == '\n')
+            out += "\\n";
+        else if (text[i] == '\t')
+            out += "\\t";
+        else
+            out += text[i];
+    }
+    return text.size() > most ? joined({out, "..."}) : joined({out, ";"});
+}
+
+// Where a value taken through references comes from: the statement the
+// reference takes it from, then the one that statement's own reference
+// takes it from, to the first whose value is no reference.
+std::vector<std::pair<std::string, std::string>> chainfrom(const AnalysedText& document, std::size_t statement)
+{
+    constexpr std::size_t moststeps = 16;
+    std::vector<std::pair<std::string, std::string>> chain;
+    for (std::size_t step = 0; statement != nostatement; ++step) {
+        if (step == moststeps) {
+            chain.emplace_back("", "");
+            break;
+        }
+        chain.emplace_back(std::to_string(lineof(document, statement)), quoted(document, statement));
+        statement = document.outline.statements[statement].referenced();
+    }
+    return chain;
 }
 
 HoverText namehover(const AnalysedText& document, StoreKeeper& keeper, std::size_t k)
 {
     const OutlineStatement& s = document.outline.statements[k];
-    HoverText hover{std::string(s.name), typename_(s.typeid_, s.type()), std::nullopt, ""};
+    HoverText hover{std::string(s.name), typename_(s.typeid_, s.type()), std::nullopt, "", {}};
     if (k >= document.ran) {
         hover.remark = notevaluated(document, k);
         return hover;
@@ -139,6 +198,8 @@ HoverText namehover(const AnalysedText& document, StoreKeeper& keeper, std::size
     if (s.previous() != nostatement)
         hover.remark =
             joined({"Redefines the variable defined on line ", std::to_string(lineof(document, s.previous())), "."});
+    if (s.referenced() != nostatement)
+        hover.chain = chainfrom(document, s.referenced());
     return hover;
 }
 
@@ -150,12 +211,18 @@ std::optional<HoverText> referencehover(const AnalysedText& document, StoreKeepe
         // Only a field that begins with "$" is plainly meant as a reference.
         if (s.field.front() != '$')
             return std::nullopt;
-        return HoverText{joined({"$", written(s.field).substr(1)}), "", std::nullopt,
-                         "No variable of this name is defined before this statement."};
+        return HoverText{joined({"$", written(s.field).substr(1)}),
+                         "",
+                         std::nullopt,
+                         "No variable of this name is defined before this statement.",
+                         {}};
     }
     const OutlineStatement& target = document.outline.statements[s.referenced()];
-    HoverText hover{joined({"$", name}), typename_(target.typeid_, target.type()), std::nullopt,
-                    definedon(document, s.referenced())};
+    HoverText hover{joined({"$", name}),
+                    typename_(target.typeid_, target.type()),
+                    std::nullopt,
+                    definedon(document, s.referenced()),
+                    {}};
     if (s.referenced() >= document.ran) {
         hover.remark += joined({" ", notevaluated(document, s.referenced())});
         return hover;
@@ -164,6 +231,8 @@ std::optional<HoverText> referencehover(const AnalysedText& document, StoreKeepe
         keeper.valuesbefore(document.revision, document.text, document.outline, document.ran, k, {s.referenced()});
     if (values.front())
         hover.value = values.front()->text;
+    if (target.referenced() != nostatement)
+        hover.chain = chainfrom(document, s.referenced());
     return hover;
 }
 

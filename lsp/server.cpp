@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include "names.h"
 #include "quorlscript.h"
 #include "scriptrun.h"
 
@@ -20,6 +21,7 @@ enum ErrorCode {
     methodnotfound = -32601,
     servernotinitialized = -32002,
     internalerror = -32603,
+    requestfailed = -32803,
 };
 
 // A member of an object (const or not), or null.
@@ -140,6 +142,8 @@ void Server::request(const json& id, const std::string& method, const json& para
             respond(id, std::move(result));
         else
             fail(id, methodnotfound, "unknown method: " + method);
+    } catch (const Refused& refused) {
+        fail(id, requestfailed, refused.what());
     } catch (const std::bad_alloc&) {
         fail(id, internalerror, "not enough memory to answer");
     }
@@ -157,10 +161,27 @@ json Server::answer(const std::string& method, const json& params, bool& known)
                                            Position) { return symbols(document, server.hierarchicalsymbols_); }},
         {"textDocument/completion", [](Server& server, const AnalysedText& document,
                                        Position at) { return completion(document, server.keeper_, at); }},
+        {"textDocument/documentHighlight",
+         [](Server&, const AnalysedText& document, Position at) { return highlights(document, at); }},
+        {"textDocument/prepareRename",
+         [](Server&, const AnalysedText& document, Position at) { return preparerename(document, at); }},
     };
     if (method == "textDocument/codeAction") {
         known = true;
         return codeactions(params);
+    }
+    if (method == "textDocument/references" || method == "textDocument/rename") {
+        known = true;
+        const std::optional<AnalysedText> document = analysed(params);
+        if (!document)
+            return nullptr;
+        if (method == "textDocument/rename") {
+            const Document& open = documents_.at(std::string(document->uri));
+            return rename(*document, keeper_, *open.outcome, positionin(params), stringmember(params, "newName"));
+        }
+        const json* context = member(params, "context");
+        const json* declarations = context ? member(*context, "includeDeclaration") : nullptr;
+        return references(*document, positionin(params), !declarations || *declarations != false);
     }
     const auto feature = features.find(method);
     known = feature != features.end();
@@ -227,7 +248,10 @@ json Server::initialize(const json& params)
               {"definitionProvider", true},
               {"documentSymbolProvider", true},
               {"completionProvider", {{"triggerCharacters", {"$"}}}},
-              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+              {"referencesProvider", true},
+              {"documentHighlightProvider", true},
+              {"renameProvider", {{"prepareProvider", true}}}}},
             {"serverInfo", {{"name", "quorlscript-language-server"}}}};
 }
 

@@ -83,6 +83,67 @@ std::size_t StoreKeeper::statementsrun(std::uint64_t revision, std::string_view 
     return outline.terminated;
 }
 
+namespace {
+
+// Whether two values of one type are held alike.
+bool samevalue(const boost::any& a, const boost::any& b, std::int32_t type)
+{
+    switch (type) {
+    case QRL_INTEGER:
+    case QRL_BOOLEAN:
+        return boost::any_cast<std::int32_t>(a) == boost::any_cast<std::int32_t>(b);
+    case QRL_BIGNUM:
+        return boost::any_cast<std::int64_t>(a) == boost::any_cast<std::int64_t>(b);
+    case QRL_BYTE:
+        return boost::any_cast<std::uint8_t>(a) == boost::any_cast<std::uint8_t>(b);
+    default:
+        return boost::any_cast<const std::string&>(a) == boost::any_cast<const std::string&>(b);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> StoreKeeper::renamechanges(std::uint64_t revision, std::string_view text,
+                                                      const ScriptOutcome& outcome, const std::string& after,
+                                                      std::string_view from, std::string_view to)
+{
+    hold(revision, text);
+    // The text's variables, kept aside (not copied) while the renamed text
+    // is evaluated; the store is then neither text's.
+    VariableStack& store = *quorlscript::stack();
+    const VariableStack before{std::move(store.names), std::move(store.values), std::move(store.types)};
+    held_ = 0;
+    quorlscript::clear();
+    ScriptOutcome renamed;
+    try {
+        renamed = evaluatescriptinplace(after);
+    } catch (const std::bad_alloc&) {
+        quorlscript::clear();
+        throw;
+    }
+    const auto cleared = [](std::optional<std::string> result) {
+        quorlscript::clear();
+        return result;
+    };
+    if (renamed.ending != outcome.ending || renamed.line != outcome.line)
+        return cleared(std::string(to));
+    const VariableStack& now = *quorlscript::stack();
+    if (now.names.size() != before.names.size())
+        return cleared(std::string(to));
+    for (std::size_t i = 0; i < before.names.size(); ++i) {
+        const bool isrenamed = before.names[i] == from;
+        if (now.names[i] != (isrenamed ? to : std::string_view(before.names[i])) || now.types[i] != before.types[i])
+            return cleared(isrenamed ? std::string(to) : before.names[i]);
+        try {
+            if (!samevalue(now.values[i], before.values[i], before.types[i]))
+                return cleared(isrenamed ? std::string(to) : before.names[i]);
+        } catch (const boost::bad_any_cast&) {
+            return cleared(before.names[i]);
+        }
+    }
+    return cleared(std::nullopt);
+}
+
 std::vector<std::optional<Value>> StoreKeeper::valuesbefore(std::uint64_t revision, std::string_view text,
                                                             const Outline& outline, std::size_t ran, std::size_t point,
                                                             const std::vector<std::size_t>& definitions)

@@ -37,6 +37,15 @@ public:
                                                    const Outline& outline, std::size_t ran, std::size_t point,
                                                    const std::vector<std::size_t>& definitions);
 
+    // What renaming from to to changes besides the name: after (the text
+    // renamed) is evaluated on its own and compared with text, whose
+    // evaluation ended with outcome. Nothing, or the name of the first
+    // variable whose type or value would change (or of the rename when
+    // evaluation would end otherwise). The store then holds neither.
+    std::optional<std::string> renamechanges(std::uint64_t revision, std::string_view text,
+                                             const ScriptOutcome& outcome, const std::string& after,
+                                             std::string_view from, std::string_view to);
+
 private:
     // Evaluates the whole text unless the store holds it already.
     void hold(std::uint64_t revision, std::string_view text);

@@ -223,7 +223,67 @@ TEST(LanguageServer, TellsWhereEachValueComesFrom)
          framed({initialize(), opened(references), ask(2, "textDocument/hover", 6, 10), changed(5, 15, 20, "true"),
                  changed(1, 15, 17, "81"), ask(3, "textDocument/hover", 2, 16), ask(4, "textDocument/hover", 6, 10)}),
          {R"("value":"after · INTEGER\nNot evaluated)", R"("value":"$port · INTEGER\n81\nDefined on line 2.")",
-          R"("value":"after · INTEGER\n8080")", R"("diagnostics":[])"},
+          R"("value":"after · INTEGER\n8080\nWhere the value comes from:\nline 4: integer@port = 8080;")",
+          R"("diagnostics":[])"},
+         1},
+    };
+    expectanswers(cases);
+}
+
+// Every place of a name: its definitions and the references that resolve to
+// them (not a reference to another name, nor one before any definition);
+// highlights say which are written; a rename changes exactly those places
+// and is refused where the new name cannot be one, is defined already, or
+// would change another variable's value; hover follows a value through its
+// references to where it was written.
+TEST(LanguageServer, FindsRenamesAndFollowsEveryUseOfAName)
+{
+    const std::string text = "float@early = $port;\ninteger@port = 80;\ninteger@copy = $port;\n"
+                             "integer@port = 8080;\ninteger@copy2 = $copy;\nfloat@other = $p;\n";
+    const auto with = [](json request, const json& more) {
+        for (const auto& [key, value] : more.items())
+            request["params"][key] = value;
+        return request;
+    };
+    json references = with(ask(2, "textDocument/references", 3, 10), {{"context", {{"includeDeclaration", true}}}});
+    json uses = with(ask(3, "textDocument/references", 3, 10), {{"context", {{"includeDeclaration", false}}}});
+    const std::vector<ServerCase> cases{
+        {"references from a definition: both definitions and the reference between, not the one before",
+         framed({initialize(), opened(text), references, uses}),
+         {R"("id":2,"jsonrpc":"2.0","result":[{"range":{"end":{"character":12,"line":1},"start":{"character":8,"line":1}})",
+          R"({"range":{"end":{"character":20,"line":2},"start":{"character":16,"line":2}})",
+          R"({"range":{"end":{"character":12,"line":3},"start":{"character":8,"line":3}},"uri":"file:///d.qrl"}])",
+          R"("id":3,"jsonrpc":"2.0","result":[{"range":{"end":{"character":20,"line":2},"start":{"character":16,"line":2}},"uri":"file:///d.qrl"}])"},
+         1},
+        {"highlights from a reference: definitions written (3), references read (2)",
+         framed({initialize(), opened(text), ask(2, "textDocument/documentHighlight", 2, 17)}),
+         {R"("id":2,"jsonrpc":"2.0","result":[{"kind":3,"range":{"end":{"character":12,"line":1})",
+          R"({"kind":2,"range":{"end":{"character":20,"line":2})",
+          R"({"kind":3,"range":{"end":{"character":12,"line":3})"},
+         1},
+        {"prepare: the name under the cursor; nothing on a reference to no variable",
+         framed({initialize(), opened(text), ask(2, "textDocument/prepareRename", 2, 18),
+                 ask(3, "textDocument/prepareRename", 0, 16)}),
+         {R"("id":2,"jsonrpc":"2.0","result":{"placeholder":"port","range":{"end":{"character":20,"line":2},"start":{"character":16,"line":2}}})",
+          R"("id":3,"jsonrpc":"2.0","result":null)"},
+         1},
+        {"a rename: every place, the new name each",
+         framed({initialize(), opened(text), with(ask(2, "textDocument/rename", 1, 9), {{"newName", "listen"}})}),
+         {R"("id":2,"jsonrpc":"2.0","result":{"changes":{"file:///d.qrl":[{"newText":"listen","range":{"end":{"character":12,"line":1},"start":{"character":8,"line":1}}},{"newText":"listen","range":{"end":{"character":20,"line":2},"start":{"character":16,"line":2}}},{"newText":"listen","range":{"end":{"character":12,"line":3},"start":{"character":8,"line":3}}}]}}})"},
+         1},
+        {"refused renames: no name, a name defined already, a name a reference to nothing would take",
+         framed({initialize(), opened(text), with(ask(2, "textDocument/rename", 1, 9), {{"newName", "a=b"}}),
+                 with(ask(3, "textDocument/rename", 1, 9), {{"newName", "copy"}}),
+                 with(ask(4, "textDocument/rename", 1, 9), {{"newName", "p"}}),
+                 with(ask(5, "textDocument/rename", 0, 15), {{"newName", "q"}})}),
+         {R"("error":{"code":-32803,"message":"A name cannot hold a space, \"=\", \";\", a tab or a line end."},"id":2)",
+          R"("error":{"code":-32803,"message":"A variable named copy is defined already."},"id":3)",
+          R"("error":{"code":-32803,"message":"The rename would change the value of other."},"id":4)",
+          R"("error":{"code":-32803,"message":"There is no variable to rename here."},"id":5)"},
+         1},
+        {"hover follows a value through its references, in Markdown a list",
+         framed({initialize(1, editorcapabilities), opened(text), ask(2, "textDocument/hover", 4, 10)}),
+         {R"(**copy2** · INTEGER\n```\n80\n```\n\nWhere the value comes from:\n\n- line 3: `integer@copy = $port;`\n- line 2: `integer@port = 80;`)"},
          1},
     };
     expectanswers(cases);
