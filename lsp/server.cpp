@@ -3,6 +3,7 @@
 #include "names.h"
 #include "quorlscript.h"
 #include "scriptrun.h"
+#include "tokens.h"
 
 #include <algorithm>
 #include <future>
@@ -165,10 +166,26 @@ json Server::answer(const std::string& method, const json& params, bool& known)
          [](Server&, const AnalysedText& document, Position at) { return highlights(document, at); }},
         {"textDocument/prepareRename",
          [](Server&, const AnalysedText& document, Position at) { return preparerename(document, at); }},
+        {"textDocument/semanticTokens/full",
+         [](Server&, const AnalysedText& document, Position) { return semantictokens(document, true, {}, {}); }},
+        {"textDocument/foldingRange",
+         [](Server&, const AnalysedText& document, Position) { return foldingranges(document); }},
     };
     if (method == "textDocument/codeAction") {
         known = true;
         return codeactions(params);
+    }
+    if (method == "textDocument/inlayHint" || method == "textDocument/semanticTokens/range") {
+        known = true;
+        const std::optional<AnalysedText> document = analysed(params);
+        const json* range = member(params, "range");
+        const json* start = range ? member(*range, "start") : nullptr;
+        const json* end = range ? member(*range, "end") : nullptr;
+        if (!document || !start || !end)
+            return nullptr;
+        if (method == "textDocument/semanticTokens/range")
+            return semantictokens(*document, false, positionof(*start), positionof(*end));
+        return inlayhints(*document, keeper_, positionof(*start), positionof(*end), hints_);
     }
     if (method == "textDocument/references" || method == "textDocument/rename") {
         known = true;
@@ -210,6 +227,11 @@ void Server::notification(const std::string& method, json& params)
         } catch (const std::bad_alloc&) {
             losttext(params);
         }
+    } else if (method == "workspace/didChangeConfiguration") {
+        const json* settings = member(params, "settings");
+        const json* ours = settings ? member(*settings, "quorlscript") : nullptr;
+        if (ours)
+            readsettings(*ours);
     } else if (method == "textDocument/didClose") {
         const json* document = member(params, "textDocument");
         const std::string uri = document ? stringmember(*document, "uri") : std::string();
@@ -221,6 +243,17 @@ void Server::notification(const std::string& method, json& params)
         }
     }
     // Other notifications ("initialized", "$/cancelRequest", ...) need nothing.
+}
+
+void Server::readsettings(const json& settings)
+{
+    const json* hints = member(settings, "inlayHints");
+    if (!hints)
+        return;
+    if (const json* references = member(*hints, "references"); references && references->is_boolean())
+        hints_.references = references->get<bool>();
+    if (const json* stored = member(*hints, "storedValues"); stored && stored->is_boolean())
+        hints_.storedvalues = stored->get<bool>();
 }
 
 json Server::initialize(const json& params)
@@ -241,6 +274,8 @@ json Server::initialize(const json& params)
     const json* symbol = textdocument ? member(*textdocument, "documentSymbol") : nullptr;
     const json* hierarchical = symbol ? member(*symbol, "hierarchicalDocumentSymbolSupport") : nullptr;
     hierarchicalsymbols_ = hierarchical && *hierarchical == true;
+    if (const json* options = member(params, "initializationOptions"))
+        readsettings(*options);
     return {{"capabilities",
              {{"positionEncoding", encoding_ == PositionEncoding::utf8 ? "utf-8" : "utf-16"},
               {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
@@ -251,7 +286,10 @@ json Server::initialize(const json& params)
               {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
               {"referencesProvider", true},
               {"documentHighlightProvider", true},
-              {"renameProvider", {{"prepareProvider", true}}}}},
+              {"renameProvider", {{"prepareProvider", true}}},
+              {"inlayHintProvider", true},
+              {"semanticTokensProvider", {{"legend", tokenlegend()}, {"full", true}, {"range", true}}},
+              {"foldingRangeProvider", true}}},
             {"serverInfo", {{"name", "quorlscript-language-server"}}}};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framing.h"
+#include "inlayhints.h"
 #include "languagefeatures.h"
 #include "outline.h"
 #include "positions.h"
@@ -77,6 +78,8 @@ private:
                                      std::pair<std::size_t, Position>& known) const;
     // The fixes of the warnings whose parts the range touches.
     nlohmann::json codeactions(const nlohmann::json& params);
+    // The client's settings: {"inlayHints": {"references": bool, "storedValues": bool}}.
+    void readsettings(const nlohmann::json& settings);
     static std::unique_ptr<Document::Analysis> readtext(const Document& document);
     static std::future<std::unique_ptr<Document::Analysis>> readtextaside(const Document& document);
     void newtext(Document& document);
@@ -96,6 +99,7 @@ private:
     PositionEncoding encoding_ = PositionEncoding::utf16;
     bool markdown_ = false;                      // hover may answer in Markdown
     bool hierarchicalsymbols_ = false;           // symbols may be DocumentSymbol objects
+    HintKinds hints_;                            // the inlay hints the client's settings ask for
     std::map<std::string, Document> documents_;  // by URI
     std::map<std::string, bool> changed_;        // URIs to evaluate again
     std::uint64_t revisions_ = 0;

@@ -144,6 +144,55 @@ std::optional<std::string> StoreKeeper::renamechanges(std::uint64_t revision, st
     return cleared(std::nullopt);
 }
 
+std::vector<std::optional<Value>> StoreKeeper::valuesat(std::uint64_t revision, std::string_view text,
+                                                        const Outline& outline, std::size_t ran,
+                                                        const std::vector<Asked>& asked)
+{
+    std::vector<std::optional<Value>> values(asked.size());
+    const auto read = [&](std::size_t i) {
+        const OutlineStatement& definition = outline.statements[asked[i].definition];
+        std::string reference = "$";
+        reference += definition.name;
+        try {
+            values[i] = Value{definition.typeid_, quorlscript::context(std::move(reference), 0)};
+        } catch (...) {
+            // A value the store cannot render stays unknown.
+        }
+    };
+    const auto final = [&](std::size_t definition) {
+        const std::size_t next = outline.statements[definition].next();
+        return next == nostatement || next >= ran;
+    };
+    if (std::all_of(asked.begin(), asked.end(),
+                    [&](const Asked& a) { return a.definition >= ran || final(a.definition); })) {
+        hold(revision, text);
+        for (std::size_t i = 0; i < asked.size(); ++i)
+            if (asked[i].definition < ran)
+                read(i);
+        return values;
+    }
+    // Otherwise the text is evaluated once, a piece at a time, and each value
+    // read when evaluation reaches its point.
+    std::vector<std::size_t> order(asked.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return asked[a].point < asked[b].point; });
+    held_ = 0;
+    quorlscript::clear();
+    std::size_t done = 0;
+    for (const std::size_t i : order) {
+        if (asked[i].definition >= ran)
+            continue;
+        const std::size_t upto = through(text, outline, std::min(asked[i].point, ran)).size();
+        if (upto > done && !evaluatemore(text.substr(done, upto - done)))
+            break;
+        done = std::max(done, upto);
+        read(i);
+    }
+    return values;
+}
+
 std::vector<std::optional<Value>> StoreKeeper::valuesbefore(std::uint64_t revision, std::string_view text,
                                                             const Outline& outline, std::size_t ran, std::size_t point,
                                                             const std::vector<std::size_t>& definitions)

@@ -46,6 +46,16 @@ public:
                                              const ScriptOutcome& outcome, const std::string& after,
                                              std::string_view from, std::string_view to);
 
+    // The same for several points at once: for each (point, definition), in
+    // any order, what the definition gives its name just before the point.
+    // One evaluation of the text up to the last point, at most.
+    struct Asked {
+        std::size_t point;
+        std::size_t definition;
+    };
+    std::vector<std::optional<Value>> valuesat(std::uint64_t revision, std::string_view text, const Outline& outline,
+                                               std::size_t ran, const std::vector<Asked>& asked);
+
 private:
     // Evaluates the whole text unless the store holds it already.
     void hold(std::uint64_t revision, std::string_view text);

@@ -289,6 +289,48 @@ TEST(LanguageServer, FindsRenamesAndFollowsEveryUseOfAName)
     expectanswers(cases);
 }
 
+// Values where the code is: at a reference the value it takes there (80,
+// not the 8080 a later redefinition stores), after a statement whose stored
+// value is not what its text seems to say the value stored; the client's
+// settings turn each kind off. Semantic tokens say what each part is,
+// folding ranges where statements and comments span lines.
+TEST(LanguageServer, ShowsValuesAndPartsWhereTheCodeIs)
+{
+    const std::string text = "integer@port = 80;\ninteger@copy = $port;\ninteger@port = 8080;\ninteger@x=42;\n"
+                             "string@s = \"hello world\";\nstring@fine = \"a\";\n# two\nlines;\n";
+    json hints = ask(2, "textDocument/inlayHint", 0, 0);
+    hints["params"].erase("position");
+    hints["params"]["range"] = {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 8}, {"character", 0}}}};
+    json noreferences = initialize();
+    noreferences["params"]["initializationOptions"] = {{"inlayHints", {{"references", false}}}};
+    const json nostored = {{"jsonrpc", "2.0"},
+                           {"method", "workspace/didChangeConfiguration"},
+                           {"params", {{"settings", {{"quorlscript", {{"inlayHints", {{"storedValues", false}}}}}}}}}};
+    json tokens = ask(3, "textDocument/semanticTokens/full", 0, 0);
+    tokens["params"].erase("position");
+    json folding = ask(4, "textDocument/foldingRange", 0, 0);
+    folding["params"].erase("position");
+    const std::vector<ServerCase> cases{
+        {"inlay hints: the reference's value there, and stored values the text does not show",
+         framed({initialize(), opened(text), hints}),
+         {R"("inlayHintProvider":true)",
+          R"("id":2,"jsonrpc":"2.0","result":[{"label":"= 80","paddingLeft":true,"position":{"character":20,"line":1}},{"label":"= 2","paddingLeft":true,"position":{"character":13,"line":3}},{"label":"= hello","paddingLeft":true,"position":{"character":25,"line":4}}])"},
+         1},
+        {"inlay hints turned off, each kind by a setting",
+         framed({noreferences, opened(text), hints, nostored, hints}),
+         {R"("id":2,"jsonrpc":"2.0","result":[{"label":"= 2",)", R"("id":2,"jsonrpc":"2.0","result":[]})"},
+         1},
+        {"semantic tokens: type word, declared name, number, reference, ignored text, string, comment over lines",
+         framed({initialize(), opened(text), tokens, folding}),
+         {R"("legend":{"tokenModifiers":["declaration"],"tokenTypes":["type","variable","number","string","keyword","comment","ignored"]})",
+          R"("id":3,"jsonrpc":"2.0","result":{"data":[0,0,7,0,0,0,8,4,1,1,0,7,2,2,0,1,0,7,0,0,0,8,4,1,1,0,7,5,1,0)",
+          R"(1,0,6,0,0,0,7,1,1,1,0,4,6,3,0,0,7,6,6,0,)", R"(1,0,5,5,0,1,0,5,5,0]})",
+          R"("id":4,"jsonrpc":"2.0","result":[{"endLine":7,"kind":"comment","startLine":6}])"},
+         1},
+    };
+    expectanswers(cases);
+}
+
 }  // namespace
 
 namespace {
