@@ -7,7 +7,10 @@
 //   document, once the server is idle after the change;
 // - HoverAfterChange: the same hover sent the moment the change's diagnostic
 //   arrives, while the server still readies the document's outline;
-// - SymbolsOnOneLine: documentSymbol on a document that is one long line.
+// - SymbolsOnOneLine: documentSymbol on a document that is one long line;
+// - InlayHints: the hints of a screenful (50 lines) in the middle, idle;
+// - References, Rename: on the "$" reference in the middle, idle (a rename
+//   evaluates the renamed text to see that nothing else changes).
 #include "framing.h"
 #include "scriptdata.h"
 
@@ -134,14 +137,13 @@ public:
         }
     }
 
-    json ask(int id, const char* method, std::size_t line, std::size_t character)
+    json ask(int id, const char* method, std::size_t line, std::size_t character, json more = json::object())
     {
-        send(framed({{"jsonrpc", "2.0"},
-                     {"id", id},
-                     {"method", method},
-                     {"params",
-                      {{"textDocument", {{"uri", "file:///bench.qrl"}}},
-                       {"position", {{"line", line}, {"character", character}}}}}}));
+        json params = {{"textDocument", {{"uri", "file:///bench.qrl"}}},
+                       {"position", {{"line", line}, {"character", character}}}};
+        for (const auto& [key, value] : more.items())
+            params[key] = value;
+        send(framed({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}));
         return until("", id);
     }
 
@@ -158,7 +160,28 @@ double since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-enum class Measure { open, change, hover, definition, hoverafterchange };
+enum class Measure { open, change, hover, definition, hoverafterchange, inlayhints, references, rename };
+
+// The request measured once the server is idle, and whether its answer is one.
+json idlerequest(ServerProcess& server, const Document& d, Measure measure)
+{
+    switch (measure) {
+    case Measure::inlayhints: {
+        const json range = {{"start", {{"line", d.line - 25}, {"character", 0}}},
+                            {"end", {{"line", d.line + 25}, {"character", 0}}}};
+        return server.ask(3, "textDocument/inlayHint", 0, 0, {{"range", range}});
+    }
+    case Measure::references:
+        return server.ask(3, "textDocument/references", d.line, d.character,
+                          {{"context", {{"includeDeclaration", true}}}});
+    case Measure::rename:
+        return server.ask(3, "textDocument/rename", d.line, d.character, {{"newName", "renamed_in_the_bench"}});
+    case Measure::hover:
+        return server.ask(3, "textDocument/hover", d.line, d.character);
+    default:
+        return server.ask(3, "textDocument/definition", d.line, d.character);
+    }
+}
 
 // One fresh server through open and change; the time of the step measured.
 double measured(const Document& d, Measure measure)
@@ -188,10 +211,9 @@ double measured(const Document& d, Measure measure)
     // Idle: a first request waits for the outline, the measured one does not.
     server.ask(2, "textDocument/hover", 0, 0);
     start = Clock::now();
-    const json answer = server.ask(3, measure == Measure::hover ? "textDocument/hover" : "textDocument/definition",
-                                   d.line, d.character);
+    const json answer = idlerequest(server, d, measure);
     const double seconds = since(start);
-    if (answer["result"].is_null())
+    if (!answer.contains("result") || answer["result"].is_null() || answer["result"].empty())
         throw std::runtime_error("no answer");
     return seconds;
 }
@@ -228,6 +250,18 @@ void BM_LspDefinition(benchmark::State& state)
 void BM_LspHoverAfterChange(benchmark::State& state)
 {
     run(state, Measure::hoverafterchange);
+}
+void BM_LspInlayHints(benchmark::State& state)
+{
+    run(state, Measure::inlayhints);
+}
+void BM_LspReferences(benchmark::State& state)
+{
+    run(state, Measure::references);
+}
+void BM_LspRename(benchmark::State& state)
+{
+    run(state, Measure::rename);
 }
 
 // documentSymbol on one line of n statements, as a generated or minified
@@ -272,6 +306,9 @@ BENCHMARK(BM_LspChange)->Apply(sizes);
 BENCHMARK(BM_LspHover)->Apply(sizes);
 BENCHMARK(BM_LspDefinition)->Apply(sizes);
 BENCHMARK(BM_LspHoverAfterChange)->Apply(sizes);
+BENCHMARK(BM_LspInlayHints)->Apply(sizes);
+BENCHMARK(BM_LspReferences)->Apply(sizes);
+BENCHMARK(BM_LspRename)->Apply(sizes);
 BENCHMARK(BM_LspSymbolsOnOneLine)->Arg(5000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -3,11 +3,15 @@
 // store's order, each with its last definition's type), the definitions of a
 // name link up in order, and hover, definition, completion and symbols answer
 // at positions all over the text, in both encodings, without failing.
+#include "inlayhints.h"
 #include "languagefeatures.h"
+#include "names.h"
 #include "outline.h"
 #include "positions.h"
 #include "quorlscript.h"
 #include "storekeeper.h"
+#include "tokens.h"
+#include "warnings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,18 +84,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the store holds after the keeper pinned down the failing
     // statement is what the whole evaluation left.
     checkagainststore(outline, ran);
+    // The warnings of what ran: each part, and each fix, within the text.
+    for (const quorlwarnings::Warning& warning : quorlwarnings::findwarnings(
+             text, {}, outcome.ending == ScriptOutcome::Ending::failed ? outcome.error->line : 0)) {
+        require(warning.begin <= warning.end && warning.end <= text.size());
+        require(!warning.fix || (warning.fix->begin <= warning.fix->end && warning.fix->end <= text.size()));
+    }
 
     for (const PositionEncoding encoding : {PositionEncoding::utf16, PositionEncoding::utf8}) {
         const AnalysedText document{
             "file:///fuzz.qrl", 1, text, outline, EditorPlaces{editortext, editorlines, map, encoding}, ran};
         symbols(document, true).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const Position end = editorlines.position(editortext, size, encoding);
+        for (const nlohmann::json& answer : {semantictokens(document, true, {}, {}), foldingranges(document),
+                                             inlayhints(document, keeper, {}, end, HintKinds{})})
+            answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         for (std::size_t offset = 0; offset <= size; offset += 1 + size / 64) {
             const Position at = editorlines.position(editortext, offset, encoding);
             // The index and a plain reading agree on every position.
             const Position read = positionat(editortext, offset, encoding);
             require(at.line == read.line && at.character == read.character);
             for (const nlohmann::json& answer :
-                 {hover(document, keeper, at, true), definition(document, at), completion(document, keeper, at)})
+                 {hover(document, keeper, at, true), definition(document, at), completion(document, keeper, at),
+                  references(document, at, true), highlights(document, at), preparerename(document, at)})
                 answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         }
     }

@@ -1,7 +1,9 @@
 #include "outline.h"
 
+#include "bytecount.h"
 #include "nameindex.h"
 #include "statementtext.h"
+#include "windowcut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,9 +25,8 @@ OutlineStatement::Kind kindof(StatementText::Kind kind)
     return OutlineStatement::Kind::failed;
 }
 
-OutlineStatement cut(std::string_view text, std::size_t from, std::size_t to)
+OutlineStatement outlined(const StatementText& parts, std::size_t from, std::size_t to)
 {
-    const StatementText parts = quorlscript_detail::cutstatement(text.substr(from, to - from));
     OutlineStatement statement;
     statement.kind = kindof(parts.kind);
     statement.begin = static_cast<std::uint32_t>(std::min(from + parts.lead, to));
@@ -37,9 +38,14 @@ OutlineStatement cut(std::string_view text, std::size_t from, std::size_t to)
     return statement;
 }
 
+OutlineStatement cut(std::string_view text, std::size_t from, std::size_t to)
+{
+    return outlined(quorlscript_detail::cutstatement(text.substr(from, to - from)), from, to);
+}
+
 std::size_t countsemicolons(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), ';'));
+    return quorlscript_detail::countbyte(text, ';');
 }
 
 // Links the definitions of each name, and each reference to the definition
@@ -103,7 +109,17 @@ Outline makeoutline(std::string_view text)
     Outline outline;
     outline.statements.reserve(countsemicolons(text) + 1);
     std::size_t from = 0;
+    // Most statements are cut within a window of 64 bytes at once, as the
+    // evaluator cuts them.
+    const std::size_t windows =
+        text.size() >= quorlscript_detail::cutwindow ? text.size() - quorlscript_detail::cutwindow + 1 : 0;
+    quorlscript_detail::WindowCut window;
     while (from < text.size()) {
+        if (from < windows && quorlscript_detail::cutinwindow(text.data() + from, window)) {
+            outline.statements.push_back(outlined(window.cut, from, from + window.length));
+            from += window.length + 1;
+            continue;
+        }
         const void* found = std::memchr(text.data() + from, ';', text.size() - from);
         if (!found)
             break;

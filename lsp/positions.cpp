@@ -1,6 +1,8 @@
 #include "positions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -119,12 +121,30 @@ Position positionat(std::string_view text, std::size_t offset, PositionEncoding 
 LineIndex::LineIndex(std::string_view text)
 {
     starts_.push_back(0);
-    for (std::size_t start = 0, next = 0; breakafter(text, start, next) < text.size(); start = next)
-        starts_.push_back(next);
-    // Each checkpoint counts the sequences that start before it, whole.
+    if (text.find('\r') == std::string_view::npos) {
+        // Lines end at LF only: found at memory speed.
+        for (const char *at = text.data(), *end = text.data() + text.size();
+             (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;)
+            starts_.push_back(static_cast<std::size_t>(++at - text.data()));
+    } else {
+        for (std::size_t start = 0, next = 0; breakafter(text, start, next) < text.size(); start = next)
+            starts_.push_back(next);
+    }
+    // Each checkpoint counts the sequences that start before it, whole. A
+    // stretch of ASCII, which saves nothing, is passed eight bytes at a time.
     std::uint64_t fewer = 0;
     std::size_t at = 0;
     for (std::size_t point = 0; point <= text.size(); point += checkpoint) {
+        if (at + checkpoint == point) {
+            std::uint64_t high = 0;
+            for (std::size_t word = 0; word < checkpoint; word += 8) {
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, text.data() + at + word, 8);
+                high |= bytes;
+            }
+            if ((high & 0x8080808080808080u) == 0)
+                at = point;
+        }
         for (; at < point;) {
             std::size_t bytes = 1;
             std::size_t units = 1;
