@@ -43,9 +43,9 @@ std::size_t lineend(std::string_view text, std::size_t start)
     return breakafter(text, start, next);
 }
 
-// The bytes of the UTF-8 sequence that starts with lead, and the UTF-16
-// units it takes; a byte that starts no sequence counts as one of each.
-void measure(unsigned char lead, std::size_t& bytes, std::size_t& units)
+// The bytes of the UTF-8 sequence that lead starts, and the UTF-16 units it
+// takes, by the lead byte alone.
+void measurelead(unsigned char lead, std::size_t& bytes, std::size_t& units)
 {
     if (lead >= 0xF0 && lead <= 0xF4) {
         bytes = 4;
@@ -62,6 +62,20 @@ void measure(unsigned char lead, std::size_t& bytes, std::size_t& units)
     }
 }
 
+// The same for the sequence at text[at]: a lead byte whose following bytes
+// are not all continuation bytes (so never one before a line break) starts
+// no sequence and counts as one of each, as a byte that starts none does.
+void measure(std::string_view text, std::size_t at, std::size_t& bytes, std::size_t& units)
+{
+    measurelead(static_cast<unsigned char>(text[at]), bytes, units);
+    for (std::size_t i = 1; i < bytes; ++i)
+        if (at + i >= text.size() || (static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
+            bytes = 1;
+            units = 1;
+            return;
+        }
+}
+
 // The byte offset of the character-th character of the line [start, end).
 std::size_t offsetinline(std::string_view text, std::size_t start, std::size_t end, std::size_t character,
                          PositionEncoding encoding)
@@ -73,7 +87,7 @@ std::size_t offsetinline(std::string_view text, std::size_t start, std::size_t e
     while (at < end) {
         std::size_t bytes = 1;
         std::size_t units = 1;
-        measure(static_cast<unsigned char>(text[at]), bytes, units);
+        measure(text, at, bytes, units);
         if (counted + units > character)
             return at;
         counted += units;
@@ -82,21 +96,37 @@ std::size_t offsetinline(std::string_view text, std::size_t start, std::size_t e
     return end;
 }
 
-// How many bytes fewer than UTF-16 units [start, end) holds: a sequence of
-// n bytes takes one unit, or two for four bytes. Counted as measure counts,
-// so that both agree on any bytes.
+// How many bytes fewer than UTF-16 units the sequences that start in
+// [start, end) hold: a sequence of n bytes takes one unit, or two for four
+// bytes; one that end cuts counts whole, as the line index counts the
+// sequences before each of its checkpoints. Counted as measure counts, so
+// that both agree on any bytes.
 std::size_t saved(std::string_view text, std::size_t start, std::size_t end)
 {
     std::size_t fewer = 0;
     for (std::size_t at = start; at < end;) {
         std::size_t bytes = 1;
         std::size_t units = 1;
-        measure(static_cast<unsigned char>(text[at]), bytes, units);
-        bytes = std::min(bytes, end - at);
+        measure(text, at, bytes, units);
         fewer += bytes > units ? bytes - units : 0;
         at += bytes;
     }
     return fewer;
+}
+
+// The start of the sequence that offset lies inside, or offset.
+std::size_t sequencestart(std::string_view text, std::size_t offset)
+{
+    for (std::size_t back = 1; back <= 3 && back <= offset; ++back) {
+        const std::size_t at = offset - back;
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            continue;  // a continuation byte: the lead is further back
+        std::size_t bytes = 1;
+        std::size_t units = 1;
+        measure(text, at, bytes, units);
+        return bytes > back ? at : offset;
+    }
+    return offset;
 }
 
 }  // namespace
@@ -107,9 +137,13 @@ std::size_t byteoffset(std::string_view text, std::size_t line, std::size_t char
     return offsetinline(text, start, lineend(text, start), character, encoding);
 }
 
+// In UTF-16 units, an offset inside a character has the position of the
+// character's start.
 Position positionat(std::string_view text, std::size_t offset, PositionEncoding encoding)
 {
     offset = std::min(offset, text.size());
+    if (encoding == PositionEncoding::utf16)
+        offset = sequencestart(text, offset);
     Position at;
     std::size_t start = 0;
     for (std::size_t next = 0; breakafter(text, start, next) < offset && next <= offset; start = next)
@@ -148,8 +182,7 @@ LineIndex::LineIndex(std::string_view text)
         for (; at < point;) {
             std::size_t bytes = 1;
             std::size_t units = 1;
-            measure(static_cast<unsigned char>(text[at]), bytes, units);
-            bytes = std::min(bytes, text.size() - at);
+            measure(text, at, bytes, units);
             fewer += bytes > units ? bytes - units : 0;
             at += bytes;
         }
@@ -176,6 +209,8 @@ std::size_t LineIndex::offset(std::string_view text, Position position, Position
 Position LineIndex::position(std::string_view text, std::size_t offset, PositionEncoding encoding) const
 {
     offset = std::min(offset, text.size());
+    if (encoding == PositionEncoding::utf16)
+        offset = sequencestart(text, offset);
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
     const auto line = static_cast<std::size_t>(after - starts_.begin()) - 1;
     const std::size_t start = starts_[line];
