@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,12 +56,31 @@ std::string storetext()
     return out;
 }
 
+// A case of tests/engine/traps.json, which the language server's tests read
+// too: the script, its warnings, and, where they have fixes, the script
+// fixed and the store it gives, "name TYPE value" a variable a line.
 struct TrapCase {
-    const char* script;
+    std::string script;
     Lines said;
-    const char* fixed;  // nullptr: no fix
-    const char* meant;  // what the fixed script stores, the store's text
+    std::optional<std::string> fixed;
+    std::string meant;
 };
+
+std::vector<TrapCase> traps()
+{
+    std::ifstream in(TRAPS_FILE);
+    const nlohmann::json cases = nlohmann::json::parse(in);
+    std::vector<TrapCase> found;
+    for (const nlohmann::json& c : cases) {
+        TrapCase trap{c.at("script"), c.at("warnings"), std::nullopt, ""};
+        if (c.contains("fixed")) {
+            trap.fixed = c.at("fixed");
+            trap.meant = c.at("meant");
+        }
+        found.push_back(std::move(trap));
+    }
+    return found;
+}
 
 class Traps : public ::testing::TestWithParam<TrapCase> {};
 
@@ -69,70 +93,31 @@ TEST_P(Traps, AreSaidAndFixedAsMeant)
         EXPECT_EQ(first.fixed, trap.script) << "no fix offered";
         return;
     }
-    EXPECT_EQ(first.fixed, trap.fixed);
+    EXPECT_EQ(first.fixed, *trap.fixed);
     const Found again = found(first.fixed);
     EXPECT_EQ(again.said, Lines{}) << "the fixed script warns again";
     EXPECT_EQ(storetext(), trap.meant);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Cases, Traps, ::testing::Values(
-    TrapCase{"integer@x = 5;\nstring@s = \"a\";\nfloat@f = 2.5;\nbyte@b = 200;\n", {}, nullptr, ""},
-    // The value starts two bytes after the name.
-    TrapCase{"integer@x=42;", {"1 skipped-byte: the value starts two bytes after the name: \"4\" is passed over and the value is \"2\""},
-             "integer@x = 42;", "x INTEGER 42\n"},
-    TrapCase{"integer@x 12;", {"1 skipped-byte: the value starts two bytes after the name: \"1\" is passed over and the value is \"2\""},
-             "integer@x = 12;", "x INTEGER 12\n"},
-    // The value ends at its first white space.
-    TrapCase{"string@s = \"hello world\";", {"1 string-space: only \"hello\" is stored: the value ends at its first white space"},
-             nullptr, ""},
-    TrapCase{"integer@x = 5 6 7;", {"1 ignored-text: the value ends at its first white space: \"6 7\" after it is ignored"},
-             "integer@x = 5;", "x INTEGER 5\n"},
-    TrapCase{"string@s = abc;", {"1 string-ends: a string value loses its first and last bytes, whatever they are: \"b\" is stored"},
-             "string@s = \"abc\";", "s STRING abc\n"},
-    TrapCase{"string@s = \"abc\" ;", {"1 string-ends: a string value loses its first and last bytes, whatever they are: \"abc\"\" is stored"},
-             "string@s = \"abc\";", "s STRING abc\n"},
-    TrapCase{"string@s = \"abc;", {"1 string-ends: a string value loses its first and last bytes, whatever they are: \"ab\" is stored"},
-             "string@s = \"abc\";", "s STRING abc\n"},
-    TrapCase{"string@s = \"a;b\";\n", {"1 semicolon-in-string: the statement ends at this \";\": a string value cannot hold one, and \"\" is stored"},
-             nullptr, ""},
-    // A comment runs to the next ";".
-    TrapCase{"# the port\ninteger@port = 8080;\ninteger@x = 1;",
-             {"1 comment-swallows: this comment has no \";\" of its own: it runs on to line 2 and takes in \"integer@port = 8080\""},
-             "# the port;\ninteger@port = 8080;\ninteger@x = 1;", "port INTEGER 8080\nx INTEGER 1\n"},
-    TrapCase{"# two lines\nof prose;\ninteger@x = 1;", {}, nullptr, ""},
-    // Numbers as strtol reads them.
-    TrapCase{"integer@x = 12abc;", {"1 number-trailing: only \"12\" is read as the number: \"abc\" after it is not part of it"},
-             nullptr, ""},
-    TrapCase{"integer@x = 0x1F;", {"1 hexadecimal: numbers are read in decimal only: \"0x1F\" gives 0"},
-             "integer@x = 31;", "x INTEGER 31\n"},
-    TrapCase{"byte@c = 0xFFF;", {"1 hexadecimal: numbers are read in decimal only: \"0xFFF\" gives 0"}, nullptr, ""},
-    TrapCase{"integer@x = +5;\nbignum@n = 007;", {"1 leading-sign-or-zeros: \"+5\" is read as 5", "2 leading-sign-or-zeros: \"007\" is read as 7"},
-             "integer@x = 5;\nbignum@n = 7;", "x INTEGER 5\nn BIGNUM 7\n"},
-    TrapCase{"byte@c = 255;\nbyte@d = -0;\nbyte@e = 0;", {}, nullptr, ""},
-    TrapCase{"byte@c = 0255;", {"1 leading-sign-or-zeros: \"0255\" is read as 255"}, "byte@c = 255;", "c BYTE 255\n"},
-    TrapCase{"byte@c = 300;\nbyte@d = -1;", {"1 byte-wraps: a byte keeps the low 8 bits of its number: 300 gives 44",
-                                            "2 byte-wraps: a byte keeps the low 8 bits of its number: -1 gives 255"}, nullptr, ""},
-    TrapCase{"float@f = pi;", {"1 float-text: a float value is kept as the text it is, and \"pi\" is no number"}, nullptr, ""},
-    TrapCase{"float@f = 3.14 ;", {"1 value-keeps-space: the white space that ends the value is part of it: \"3.14 \" is stored with it"},
-             "float@f = 3.14;", "f FLOAT 3.14\n"},
-    // References.
-    TrapCase{"float@a = 2.5;\nfloat@s = $a ;", {"2 reference-space: \"$a\" looks up a name that ends with the white space after it, which no variable has: the value is the text \"a \""},
-             "float@a = 2.5;\nfloat@s = $a;", "a FLOAT 2.5\ns FLOAT 2.5\n"},
-    TrapCase{"string@s = \"US$5\";", {"1 dollar-inside: a \"$\" anywhere in a value makes it a reference: its first byte is dropped and \"US$5\"\" is looked up as a name"},
-             nullptr, ""},
-    TrapCase{"float@f = $typo;", {"1 undefined-reference: \"$typo\" names no variable defined before it: the value is the text \"typo\""},
-             nullptr, ""},
-    TrapCase{"float@f = $later;\nfloat@later = 1;", {"1 undefined-reference: \"$later\" names no variable defined before it: the value is the text \"later\""},
-             nullptr, ""},
-    TrapCase{"integer@port = 80;\nfloat@p = $Port;", {"2 case-reference: \"$Port\" names no variable defined before it, and names are compared with their case: \"port\" is defined"},
-             "integer@port = 80;\nfloat@p = $port;", "port INTEGER 80\np FLOAT 80\n"},
-    // A redefinition under another type word.
-    TrapCase{"integer@x = 1;\nstring@x = \"s\";\nfloat@g = $x;", {"2 type-change: \"x\" was INTEGER and is redefined as STRING"}, nullptr, ""},
-    TrapCase{"integer@x = 1;\ninteger@x = 2;\nfloat@g = $gone;\nfloat@h = $x;", {"3 undefined-reference: \"$gone\" names no variable defined before it: the value is the text \"gone\""},
-             nullptr, ""}
-));
-// clang-format on
+// Named by their place and their first warning's code.
+std::string trapname(const ::testing::TestParamInfo<TrapCase>& trap)
+{
+    std::string name = std::to_string(trap.index) + "_";
+    if (trap.param.said.empty())
+        return name + "clean";
+    const std::string& first = trap.param.said.front();
+    const std::size_t code = first.find(' ') + 1;
+    for (const char c : first.substr(code, first.find(':') - code))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+void PrintTo(const TrapCase& trap, std::ostream* out)
+{
+    *out << ::testing::PrintToString(trap.script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Traps, ::testing::ValuesIn(traps()), trapname);
 
 // Only the statements that ran: those after the failing one give nothing.
 TEST(Warnings, ComeFromTheStatementsThatRan)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -502,6 +503,63 @@ TEST(LanguageServer, WarnsOfTrapsAndFixesThem)
     const json after = diagnosticsin(messagesin(serve(framed({initialize(), opened(fixed)})).out));
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0]["code"], "string-space") << "no fix for a space in a string: none can hold one";
+}
+
+// The traps the engine's table holds (tests/engine/traps.json), through the
+// server: each warning a diagnostic of severity Warning on its line, with
+// its code and words; the code actions over them, applied, give the fixed
+// script the table gives.
+TEST(LanguageServer, WarnsOfEachTrapAndFixesIt)
+{
+    std::ifstream in(TRAPS_FILE);
+    const json traps = json::parse(in);
+    ASSERT_FALSE(traps.empty());
+    // An offset of an ASCII text from the protocol's line and character.
+    const auto offsetat = [](const std::string& text, const json& position) {
+        std::size_t at = 0;
+        for (std::size_t line = position["line"]; line > 0; --line)
+            at = text.find('\n', at) + 1;
+        return at + position["character"].get<std::size_t>();
+    };
+    for (const json& trap : traps) {
+        const std::string script = trap["script"];
+        const json diagnostics = diagnosticsin(messagesin(serve(framed({initialize(), opened(script)})).out));
+        std::vector<std::string> said;
+        std::vector<json> actions;
+        for (const json& diagnostic : diagnostics) {
+            if (diagnostic["severity"] != 2)
+                continue;
+            said.push_back(std::to_string(diagnostic["range"]["start"]["line"].get<std::size_t>() + 1) + " " +
+                           diagnostic["code"].get<std::string>() + ": " + diagnostic["message"].get<std::string>());
+            json action = ask(2 + static_cast<int>(actions.size()), "textDocument/codeAction", 0, 0);
+            action["params"].erase("position");
+            action["params"]["range"] = {{"start", diagnostic["range"]["start"]},
+                                         {"end", diagnostic["range"]["start"]}};
+            action["params"]["context"] = {{"diagnostics", json::array({diagnostic})}};
+            actions.push_back(action);
+        }
+        EXPECT_EQ(said, trap["warnings"].get<std::vector<std::string>>()) << script;
+        if (!trap.contains("fixed"))
+            continue;
+        std::vector<json> asked{initialize(), opened(script)};
+        asked.insert(asked.end(), actions.begin(), actions.end());
+        const std::vector<json> messages = messagesin(serve(framed(asked)).out);
+        // Every fix once (an action offered over two warnings' ranges counts
+        // once), from the last to the first.
+        std::vector<std::pair<std::size_t, json>> edits;
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            for (const json& offered : answerto(messages, 2 + static_cast<int>(i)))
+                for (const json& edit : offered["edit"]["changes"]["file:///d.qrl"]) {
+                    const std::size_t from = offsetat(script, edit["range"]["start"]);
+                    if (std::none_of(edits.begin(), edits.end(), [&](const auto& e) { return e.second == edit; }))
+                        edits.emplace_back(from, edit);
+                }
+        std::sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::string fixed = script;
+        for (const auto& [from, edit] : edits)
+            fixed.replace(from, offsetat(script, edit["range"]["end"]) - from, edit["newText"].get<std::string>());
+        EXPECT_EQ(fixed, trap["fixed"].get<std::string>()) << script;
+    }
 }
 
 // Memory running out anywhere: a message too big for the memory left is
