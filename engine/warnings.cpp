@@ -48,6 +48,7 @@ const std::vector<WarningKind> kinds = {
     {Trap::casereference, "case-reference",
      QRL_N_("\"${1}\" names no variable defined before it, and names are compared with their case: \"{2}\" is "
             "defined")},
+    {Trap::casename, "case-name", QRL_N_("\"{1}\" and \"{2}\" differ only in case: they are two variables")},
     {Trap::typechange, "type-change", QRL_N_("\"{1}\" was {2} and is redefined as {3}")},
 };
 
@@ -246,6 +247,9 @@ public:
     void names(const Walk& walk);
     std::size_t definitionsrun() const { return definitions_; }
     bool hasreferences() const { return !lookups_.empty(); }
+    // Names that differ only in case from another defined name, found among
+    // those with a capital letter (few, and each pair has one).
+    void casenames();
 
 private:
     std::size_t placeof(std::string_view part) const { return static_cast<std::size_t>(part.data() - text_.data()); }
@@ -282,6 +286,13 @@ private:
     std::size_t first_ = 0;  // the statement's first byte that is no white space
     std::vector<Warning> found_;
     std::vector<Lookup> lookups_;
+    // The first definition in the text of each name with a capital letter.
+    struct Capital {
+        std::string_view name;
+        std::size_t first;  // the statement's first byte
+        Ran ran;
+    };
+    std::vector<Capital> capitals_;
     std::size_t definitions_ = 0;
     // Once the text redefined a name: for each entry, its type as the
     // statements so far left it (0 for none yet).
@@ -321,6 +332,8 @@ void Finder::definition(const StatementText& cut)
     if (type == 0 || cut.name.empty())
         return;  // it failed: no statement after it ran
     ++definitions_;
+    if (std::any_of(cut.name.begin(), cut.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        capitals_.push_back({cut.name, first_, ran_});
     // The value read is then not the one written: what else it is, is no
     // matter (and another fix of it would undo this one's).
     if (skippedbyte(cut))
@@ -574,6 +587,48 @@ void Finder::names(const Walk& walk)
     lookupsbefore(std::numeric_limits<std::size_t>::max());
 }
 
+std::string folded(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+void Finder::casenames()
+{
+    std::vector<std::string_view> said;  // each spelling once
+    for (const Capital& capital : capitals_) {
+        if (std::find(said.begin(), said.end(), capital.name) != said.end())
+            continue;
+        said.push_back(capital.name);
+        // The same name in small letters, or another spelling first defined
+        // before this one.
+        const std::string lower = folded(capital.name);
+        std::string other;
+        if (lower != capital.name && quorlscript_detail::entryof(lower) != noentry) {
+            other = lower;
+        } else {
+            const std::size_t entry = quorlscript_detail::entryof(capital.name);
+            for (const Capital& before : capitals_) {
+                if (before.name != capital.name && folded(before.name) == lower &&
+                    quorlscript_detail::entryof(before.name) < entry) {
+                    other = std::string(before.name);
+                    break;
+                }
+            }
+        }
+        if (other.empty())
+            continue;
+        ran_ = capital.ran;
+        first_ = capital.first;
+        name_ = capital.name;
+        const std::size_t begin = placeof(capital.name);
+        add(Trap::casename, begin, begin + capital.name.size(), {quoted(capital.name), quoted(other)});
+    }
+}
+
 }  // namespace
 
 const std::vector<WarningKind>& table()
@@ -657,6 +712,7 @@ std::vector<Warning> findwarnings(std::string_view text, const StoreBefore& befo
     walk([&finder](const Ran& ran, const StatementText& cut) { finder.statement(ran, cut); });
     if (finder.hasreferences() || finder.definitionsrun() != quorlscript::stack()->names.size() - before.entries)
         finder.names(walk);
+    finder.casenames();
     std::vector<Warning> found = finder.take();
     std::stable_sort(found.begin(), found.end(), [](const Warning& a, const Warning& b) { return a.begin < b.begin; });
     return found;

@@ -36,6 +36,7 @@ enum class Trap : std::uint8_t {
     dollarinside,        // string@s = "US$5";
     undefinedreference,  // $typo
     casereference,       // $Port where port is defined
+    casename,            // integer@Port = 1; beside integer@port = 2;
     typechange,          // a redefinition under another type word
 };
 
