@@ -6,6 +6,7 @@
 #include "windowcut.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -205,6 +206,33 @@ bool failsastext(std::string_view statement)
     }
 }
 
+// Whether a name holds a capital letter, eight bytes at a time: a byte b
+// below 0x80 is one when b + 0x3F reaches 0x80 and b + 0x25 does not. A
+// short name is read with the bytes before it in the text (from), which the
+// shift then drops.
+bool hascapital(std::string_view name, const char* from)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    const auto capitals = [](std::uint64_t word) {
+        return ((word + 0x3F * ones) & ~(word + 0x25 * ones) & ~word & 0x80 * ones) != 0;
+    };
+    const char* end = name.data() + name.size();
+    std::uint64_t word = 0;
+    if (name.size() < 8) {
+        if (std::endian::native != std::endian::little || end - from < 8)
+            return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        std::memcpy(&word, end - 8, 8);
+        return name.size() > 0 && capitals(word >> (8 * (8 - name.size())));
+    }
+    for (std::size_t at = 0; at + 8 <= name.size(); at += 8) {
+        std::memcpy(&word, name.data() + at, 8);
+        if (capitals(word))
+            return true;
+    }
+    std::memcpy(&word, end - 8, 8);
+    return capitals(word);
+}
+
 // One statement that ran, and where it stands.
 struct Ran {
     std::string_view text;  // without its ";"
@@ -250,6 +278,7 @@ public:
     // Names that differ only in case from another defined name, found among
     // those with a capital letter (few, and each pair has one).
     void casenames();
+    [[gnu::noinline, gnu::cold]] void notecapital(std::string_view name) { capitals_.push_back({name, first_, ran_}); }
 
 private:
     std::size_t placeof(std::string_view part) const { return static_cast<std::size_t>(part.data() - text_.data()); }
@@ -332,8 +361,8 @@ void Finder::definition(const StatementText& cut)
     if (type == 0 || cut.name.empty())
         return;  // it failed: no statement after it ran
     ++definitions_;
-    if (std::any_of(cut.name.begin(), cut.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-        capitals_.push_back({cut.name, first_, ran_});
+    if (hascapital(cut.name, text_.data())) [[unlikely]]
+        notecapital(cut.name);
     // The value read is then not the one written: what else it is, is no
     // matter (and another fix of it would undo this one's).
     if (skippedbyte(cut))
