@@ -57,7 +57,8 @@ void BM_Eval(benchmark::State& state)
 }
 
 // Finding the warnings of data(n)'s script after it ran, beside BM_Eval:
-// what qrlcheck adds to a file's evaluation by default.
+// what qrlcheck adds to a file's evaluation by default; on one thread, and
+// on four (as qrlcheck --json does, and the language server on two).
 void BM_FindWarnings(benchmark::State& state)
 {
     const ScriptData& d = data(static_cast<std::size_t>(state.range(0)));
@@ -65,7 +66,7 @@ void BM_FindWarnings(benchmark::State& state)
     quorlscript::eval(d.script);
     std::size_t found = 0;
     for (auto _ : state)
-        found = quorlwarnings::findwarnings(d.script, {}).size();
+        found = quorlwarnings::findwarnings(d.script, {}, 0, static_cast<unsigned>(state.range(1))).size();
     state.counters["warnings"] = static_cast<double>(found);
     quorlscript::clear();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.script.size()));
@@ -242,7 +243,13 @@ BENCHMARK(BM_Eval)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()-
 // meets it: the store's memory is new to the process. Run it alone
 // (--benchmark_filter=BM_EvalOnce) in a process of its own.
 BENCHMARK(BM_Eval)->Name("BM_EvalOnce")->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindWarnings)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindWarnings)
+    ->Args({10'000, 1})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 2})
+    ->Args({1'000'000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_EvalGrouped)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvalInTurn)->Args({2'000, 0})->Args({2'000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFloor)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -124,6 +125,26 @@ std::size_t warningssaid = 0;
 // Beside the variables of the JSON output: each variable's warnings.
 std::vector<EntryWarning> entrywarnings;
 
+// The threads that read a file's text for its warnings while the main
+// thread evaluates it.
+unsigned threadsforwarnings()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+}
+
+// Reads the text for its warnings on threads of their own while it is
+// evaluated: they read the text and nothing else, never the store, which the
+// main thread alone evaluates into and then reads for the warnings' names.
+std::future<quorlwarnings::TextReading> readforwarnings(const std::string& script)
+{
+    const auto read = [&script] { return quorlwarnings::readstatements(script, threadsforwarnings()); };
+    try {
+        return std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, read);  // no thread to be had: read after
+    }
+}
+
 // Says the warnings of a file, and keeps them for the JSON output.
 void saywarnings(const wxString& path, const std::vector<quorlwarnings::Warning>& warnings)
 {
@@ -140,42 +161,6 @@ void saywarnings(const wxString& path, const std::vector<quorlwarnings::Warning>
     }
 }
 
-// Who uses the store when. The main thread owns it: it evaluates the files
-// into it one after another, and finds each file's warnings in it right
-// after the file ran. The last file's warnings are found on a second thread
-// while the main thread prints the variables: from the moment the last file
-// has run until the process ends, nothing writes the store, and both threads
-// only read it (the second one through its index of names). findlater is the
-// one place that starts that thread, and saylater joins it.
-struct LaterWarnings {
-    wxString path;
-    std::string script;
-    std::future<std::vector<quorlwarnings::Warning>> found;
-};
-std::optional<LaterWarnings> later;
-
-void findlater(const wxString& path, std::string script, quorlwarnings::StoreBefore before, std::uint32_t errorline)
-{
-    LaterWarnings& pending = later.emplace();
-    pending.path = path;
-    pending.script = std::move(script);
-    const auto find = [text = std::string_view(pending.script), before = std::move(before), errorline] {
-        return quorlwarnings::findwarnings(text, before, errorline);
-    };
-    try {
-        pending.found = std::async(std::launch::async, find);
-    } catch (const std::system_error&) {
-        pending.found = std::async(std::launch::deferred, find);  // no thread to be had: found when said
-    }
-}
-
-void saylater()
-{
-    if (later)
-        saywarnings(later->path, later->found.get());
-    later.reset();
-}
-
 // Running out of memory, while reading or evaluating, ends the file's
 // evaluation like an error: what it held is freed by then, and the
 // variables defined before stay.
@@ -186,9 +171,7 @@ Status outofmemory(const wxString& path)
 }
 
 // "-" is standard input, named as compilers name it.
-// The last file's warnings are said after the variables are printed, unless
-// the JSON output needs them first.
-Status evaluateandreport(const wxString& argument, const wxString& path, bool last, bool json)
+Status evaluateandreport(const wxString& argument, const wxString& path)
 {
     const bool standardinput = argument == "-";
     ScriptFile file = standardinput ? readscript(STDIN_FILENO) : readscript(argument);
@@ -207,10 +190,16 @@ Status evaluateandreport(const wxString& argument, const wxString& path, bool la
         diagnostics.error(path, std::nullopt, utf8(file.reason));
         status = refused;
     }
-    // The text is read where it lies, and again for its warnings.
+    // The text is evaluated where it lies, and read for its warnings meanwhile.
     const bool warn = warningsasked != Warnings::off;
     const quorlwarnings::StoreBefore before = warn ? quorlwarnings::storebefore() : quorlwarnings::StoreBefore();
+    std::future<quorlwarnings::TextReading> reading;
+    if (warn)
+        reading = readforwarnings(file.script);
     const ScriptOutcome run = evaluatescriptinplace(file.script, {}, utf8(shownname(path)));
+    std::optional<quorlwarnings::TextReading> read;
+    if (warn)
+        read = reading.get();
     switch (run.ending) {
     case ScriptOutcome::Ending::finished:
     case ScriptOutcome::Ending::stopped:
@@ -222,21 +211,18 @@ Status evaluateandreport(const wxString& argument, const wxString& path, bool la
     case ScriptOutcome::Ending::outofmemory:
         return outofmemory(path);
     }
-    if (warn) {
-        const std::uint32_t errorline = run.ending == ScriptOutcome::Ending::failed ? run.error->line : 0;
-        if (last && !json)
-            findlater(path, std::move(file.script), before, errorline);
-        else
-            saywarnings(path, quorlwarnings::findwarnings(file.script, before, errorline));
-    }
+    if (read)
+        saywarnings(path,
+                    quorlwarnings::findwarnings(std::move(*read), before,
+                                                run.ending == ScriptOutcome::Ending::failed ? run.error->line : 0));
     return status;
 }
 
-Status check(const wxString& argument, bool last, bool json)
+Status check(const wxString& argument)
 {
     const wxString path = argument == "-" ? wxString("<stdin>") : argument;
     try {
-        return evaluateandreport(argument, path, last, json);
+        return evaluateandreport(argument, path);
     } catch (const std::bad_alloc&) {
         return outofmemory(path);
     }
@@ -428,11 +414,9 @@ int checkfiles(int argc, char** argv)
     }
 
     Status status = evaluated;
-    const std::size_t files = parser.GetParamCount();
-    for (std::size_t i = 0; i < files; ++i)
-        status = std::max(status, check(parser.GetParam(i), i + 1 == files, request.json));
+    for (std::size_t i = 0; i < parser.GetParamCount(); ++i)
+        status = std::max(status, check(parser.GetParam(i)));
     status = std::max(status, print(request));
-    saylater();
     if (warningsasked == Warnings::fail && warningssaid > 0)
         status = std::max(status, scripterror);
     return exitnow(status);

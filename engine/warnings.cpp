@@ -1,5 +1,6 @@
 #include "warnings.h"
 
+#include "bytecount.h"
 #include "quorlscript.h"
 #include "statementtext.h"
 #include "valuetext.h"
@@ -8,7 +9,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <thread>
 
 namespace quorlwarnings {
 
@@ -253,9 +257,25 @@ struct Lookup {
 
 class Finder {
 public:
-    Finder(std::string_view text, const StoreBefore& before) : text_(text), before_(before) {}
+    explicit Finder(std::string_view text) : text_(text) {}
+
+    // What the store held before the text ran: asked once the text has run.
+    void setbefore(const StoreBefore& before) { before_ = &before; }
 
     std::vector<Warning> take() { return std::move(found_); }
+
+    // Takes over what a finder of a later part of the same text found, whose
+    // part followed the definitions this one counted.
+    void join(Finder&& later)
+    {
+        for (Lookup& lookup : later.lookups_)
+            lookup.definitions += definitions_;
+        definitions_ += later.definitions_;
+        found_.insert(found_.end(), std::make_move_iterator(later.found_.begin()),
+                      std::make_move_iterator(later.found_.end()));
+        lookups_.insert(lookups_.end(), later.lookups_.begin(), later.lookups_.end());
+        capitals_.insert(capitals_.end(), later.capitals_.begin(), later.capitals_.end());
+    }
 
     void statement(const Ran& ran, const StatementText& cut)
     {
@@ -309,7 +329,7 @@ private:
     void unresolved(const Lookup& lookup);
 
     std::string_view text_;
-    const StoreBefore& before_;
+    const StoreBefore* before_ = nullptr;
     Ran ran_;
     std::string_view name_;  // the statement's, for its warnings
     std::size_t first_ = 0;  // the statement's first byte that is no white space
@@ -536,10 +556,10 @@ bool Finder::definedbefore(std::size_t entry, std::size_t definitions) const
         return false;
     if (!types_.empty())
         return types_[entry] != 0;
-    if (entry < before_.entries)
+    if (entry < before_->entries)
         return true;
     // Without redefinitions, entries come in the order of the definitions.
-    return entry - before_.entries < definitions;
+    return entry - before_->entries < definitions;
 }
 
 void Finder::unresolved(const Lookup& lookup)
@@ -575,7 +595,7 @@ void Finder::unresolved(const Lookup& lookup)
 template <typename Walk>
 void Finder::names(const Walk& walk)
 {
-    const std::size_t added = quorlscript::stack()->names.size() - before_.entries;
+    const std::size_t added = quorlscript::stack()->names.size() - before_->entries;
     if (definitions_ == added) {
         // Every definition made its name: none was redefined.
         for (const Lookup& lookup : lookups_)
@@ -585,7 +605,7 @@ void Finder::names(const Walk& walk)
     }
     // Some name was redefined: the definitions again, in order, each name's
     // type followed as it changes.
-    types_ = before_.types;
+    types_ = before_->types;
     types_.resize(quorlscript::stack()->names.size(), 0);
     std::size_t next = 0;
     std::size_t counted = 0;
@@ -701,50 +721,159 @@ StoreBefore storebefore()
     return {quorlscript::stack()->names.size(), quorlscript::stack()->types};
 }
 
-std::vector<Warning> findwarnings(std::string_view text, const StoreBefore& before, std::uint32_t errorline)
+namespace {
+
+// Calls each with every statement that ran from begin on, to the last whose
+// ";" lies before end, in order, cut as the evaluator cuts it: most of them
+// within a window of 64 bytes at once. line is begin's.
+template <typename Each>
+void walk(std::string_view text, std::size_t begin, std::size_t end, std::uint32_t line, std::uint32_t errorline,
+          const Each& each)
 {
-    // Calls each with every statement that ran, in order.
-    // Calls each with every statement that ran, in order, cut as the
-    // evaluator cuts it: most of them within a window of 64 bytes at once.
-    const auto walk = [text, errorline](const auto& each) {
-        std::size_t offset = 0;
-        std::uint32_t line = 1;
-        const std::size_t windows = text.size() >= quorlscript_detail::cutwindow
-                                        ? text.size() - quorlscript_detail::cutwindow + 1
-                                        : 0;  // the offsets with a whole window readable
-        quorlscript_detail::WindowCut window;
-        for (;;) {
-            std::string_view statement;
-            std::uint32_t feeds = 0;
-            StatementText cut;
-            if (offset < windows && quorlscript_detail::cutinwindow(text.data() + offset, window)) {
-                statement = text.substr(offset, window.length);
-                feeds = static_cast<std::uint32_t>(window.linefeeds);
-                cut = window.cut;
-            } else {
-                const std::size_t semicolon = text.find(';', offset);
-                if (semicolon == std::string_view::npos)
-                    return;
-                statement = text.substr(offset, semicolon - offset);
-                feeds = static_cast<std::uint32_t>(std::count(statement.begin(), statement.end(), '\n'));
-                cut = quorlscript_detail::cutstatement(statement);
-            }
-            // On the error's line, the first statement that fails is the one.
-            if (errorline != 0 && (line + feeds > errorline || (line + feeds == errorline && failsastext(statement))))
+    const std::size_t windows =
+        text.size() >= quorlscript_detail::cutwindow ? text.size() - quorlscript_detail::cutwindow + 1 : 0;
+    quorlscript_detail::WindowCut window;
+    for (std::size_t offset = begin; offset < end;) {
+        std::string_view statement;
+        std::uint32_t feeds = 0;
+        StatementText cut;
+        if (offset < windows && quorlscript_detail::cutinwindow(text.data() + offset, window)) {
+            statement = text.substr(offset, window.length);
+            feeds = static_cast<std::uint32_t>(window.linefeeds);
+            cut = window.cut;
+        } else {
+            const std::size_t semicolon = text.find(';', offset);
+            if (semicolon == std::string_view::npos)
                 return;
-            each(Ran{statement, offset, line}, cut);
-            line += feeds;
-            offset += statement.size() + 1;
+            statement = text.substr(offset, semicolon - offset);
+            feeds = static_cast<std::uint32_t>(std::count(statement.begin(), statement.end(), '\n'));
+            cut = quorlscript_detail::cutstatement(statement);
         }
-    };
-    Finder finder(text, before);
-    walk([&finder](const Ran& ran, const StatementText& cut) { finder.statement(ran, cut); });
+        // On the error's line, the first statement that fails is the one.
+        if (errorline != 0 && (line + feeds > errorline || (line + feeds == errorline && failsastext(statement))))
+            return;
+        each(Ran{statement, offset, line}, cut);
+        line += feeds;
+        offset += statement.size() + 1;
+    }
+}
+
+// Where the text's statements are split into parts for threads: each part
+// begins where a statement does, after a ";".
+std::vector<std::size_t> partsof(std::string_view text, unsigned parts)
+{
+    std::vector<std::size_t> starts{0};
+    for (unsigned k = 1; k < parts; ++k) {
+        const std::size_t semicolon = text.find(';', std::max(starts.back(), text.size() / parts * k));
+        if (semicolon == std::string_view::npos)
+            break;
+        starts.push_back(semicolon + 1);
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+// A text this long is worth cutting on several threads.
+constexpr std::size_t splitfrom = 1 << 20;
+
+}  // namespace
+
+namespace {
+
+// Reads every statement of the text that ran (all of them when errorline is
+// 0) for what it says without the store; a long text that ran to its end on
+// up to threads threads, a part each, which read the text and nothing else.
+// Each part first counts its lines, so that the next knows where it begins.
+Finder readall(std::string_view text, unsigned threads, std::uint32_t errorline)
+{
+    Finder finder(text);
+    if (threads <= 1 || errorline != 0 || text.size() < splitfrom) {
+        walk(text, 0, text.size(), 1, errorline,
+             [&finder](const Ran& ran, const StatementText& cut) { finder.statement(ran, cut); });
+        return finder;
+    }
+    const std::vector<std::size_t> starts = partsof(text, threads);
+    const std::size_t parts = starts.size() - 1;
+    std::vector<std::uint32_t> lines(parts + 1, 1);
+    std::vector<std::optional<Finder>> finders(parts);
+    {
+        std::vector<std::thread> counting;
+        for (std::size_t k = 0; k < parts; ++k)
+            counting.emplace_back([&, k] {
+                lines[k + 1] = static_cast<std::uint32_t>(
+                    quorlscript_detail::countbyte(text.substr(starts[k], starts[k + 1] - starts[k]), '\n'));
+            });
+        for (std::thread& thread : counting)
+            thread.join();
+    }
+    for (std::size_t k = 1; k <= parts; ++k)
+        lines[k] += lines[k - 1];
+    std::vector<std::thread> reading;
+    for (std::size_t k = 0; k < parts; ++k)
+        reading.emplace_back([&, k] {
+            // A finder of the thread's own while it reads: finders side by
+            // side in one array would share cache lines.
+            Finder part(text);
+            walk(text, starts[k], starts[k + 1], lines[k], 0,
+                 [&part](const Ran& ran, const StatementText& cut) { part.statement(ran, cut); });
+            finders[k].emplace(std::move(part));
+        });
+    for (std::thread& thread : reading)
+        thread.join();
+    for (std::optional<Finder>& part : finders)
+        finder.join(std::move(*part));
+    return finder;
+}
+
+// The warnings of what was read, once the text has run: the names the
+// references and definitions use are looked up in the store.
+std::vector<Warning> finish(Finder& finder, std::string_view text, const StoreBefore& before, std::uint32_t errorline)
+{
+    finder.setbefore(before);
+    const auto all = [text, errorline](const auto& each) { walk(text, 0, text.size(), 1, errorline, each); };
     if (finder.hasreferences() || finder.definitionsrun() != quorlscript::stack()->names.size() - before.entries)
-        finder.names(walk);
+        finder.names(all);
     finder.casenames();
     std::vector<Warning> found = finder.take();
     std::stable_sort(found.begin(), found.end(), [](const Warning& a, const Warning& b) { return a.begin < b.begin; });
     return found;
+}
+
+}  // namespace
+
+struct TextReading::State {
+    std::string_view text;
+    Finder finder;
+};
+
+TextReading::TextReading() = default;
+TextReading::TextReading(TextReading&&) noexcept = default;
+TextReading& TextReading::operator=(TextReading&&) noexcept = default;
+TextReading::~TextReading() = default;
+
+TextReading readstatements(std::string_view text, unsigned threads)
+{
+    TextReading reading;
+    reading.state_ = std::make_unique<TextReading::State>(TextReading::State{text, readall(text, threads, 0)});
+    return reading;
+}
+
+std::vector<Warning> findwarnings(TextReading reading, const StoreBefore& before, std::uint32_t errorline)
+{
+    const std::string_view text = reading.state_->text;
+    if (errorline != 0) {
+        // The statements after the failing one did not run: read again up to it.
+        Finder finder = readall(text, 1, errorline);
+        return finish(finder, text, before, errorline);
+    }
+    return finish(reading.state_->finder, text, before, 0);
+}
+
+std::vector<Warning> findwarnings(std::string_view text, const StoreBefore& before, std::uint32_t errorline,
+                                  unsigned threads)
+{
+    Finder finder = readall(text, threads, errorline);
+    return finish(finder, text, before, errorline);
 }
 
 }  // namespace quorlwarnings

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,7 +89,31 @@ StoreBefore storebefore();
 // found after the text ran into the store: all of them when it ran to its
 // end (errorline 0), else those of the statements before the one that failed
 // on that line (a reference to a number or a truth value on it is taken to
-// be the one: only its value would tell).
-std::vector<Warning> findwarnings(std::string_view text, const StoreBefore& before, std::uint32_t errorline = 0);
+// be the one: only its value would tell). A long text that ran to its end
+// is read on up to threads threads, which read the text and nothing else;
+// the store is read on the calling thread alone.
+std::vector<Warning> findwarnings(std::string_view text, const StoreBefore& before, std::uint32_t errorline = 0,
+                                  unsigned threads = 1);
+
+// The same in two steps, so that the first can run while the text is being
+// evaluated: readstatements reads the text and nothing else (the text must
+// not change until the warnings are found); findwarnings, once the text has
+// run, asks the store about the names (and reads the text again when
+// evaluation stopped at an error).
+class TextReading {
+public:
+    TextReading();
+    TextReading(TextReading&&) noexcept;
+    TextReading& operator=(TextReading&&) noexcept;
+    ~TextReading();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    friend TextReading readstatements(std::string_view text, unsigned threads);
+    friend std::vector<Warning> findwarnings(TextReading reading, const StoreBefore& before, std::uint32_t errorline);
+};
+TextReading readstatements(std::string_view text, unsigned threads = 1);
+std::vector<Warning> findwarnings(TextReading reading, const StoreBefore& before, std::uint32_t errorline);
 
 }  // namespace quorlwarnings

@@ -389,17 +389,27 @@ const ScriptOutcome& Server::evaluated(Document& document)
         document.outcome->line = 1;
     }
     if (!document.outcome) {
+        // A thread reads the text for its warnings while the keeper evaluates
+        // it here: that thread reads the text and nothing else, never the
+        // store, which the keeper alone evaluates into and then reads for the
+        // warnings' names.
+        const std::string& script = document.script;
+        std::future<quorlwarnings::TextReading> reading;
+        try {
+            reading = std::async(std::launch::async, [&script] { return quorlwarnings::readstatements(script); });
+        } catch (const std::system_error&) {
+            reading = std::async(std::launch::deferred, [&script] { return quorlwarnings::readstatements(script); });
+        }
         document.outcome = keeper_.evaluate(document.revision, document.script);
-        // The store holds this text's evaluation now, alone: what the warnings read.
         document.warnings.clear();
-        if (document.outcome->ending != ScriptOutcome::Ending::outofmemory) {
-            try {
+        try {
+            quorlwarnings::TextReading read = reading.get();
+            if (document.outcome->ending != ScriptOutcome::Ending::outofmemory)
                 document.warnings = quorlwarnings::findwarnings(
-                    document.script, {},
+                    std::move(read), {},
                     document.outcome->ending == ScriptOutcome::Ending::failed ? document.outcome->line : 0);
-            } catch (const std::bad_alloc&) {
-                document.warnings.clear();
-            }
+        } catch (const std::bad_alloc&) {
+            document.warnings.clear();
         }
     }
     return *document.outcome;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,6 +152,36 @@ TEST(Warnings, SeeTheVariablesOfEarlierFiles)
     EXPECT_EQ(found("float@f = $port;", "integer@port = 1;").said, Lines{});
     EXPECT_EQ(found("string@port = \"a\";", "integer@port = 1;").said,
               Lines{"1 type-change: \"port\" was INTEGER and is redefined as STRING"});
+}
+
+// A long text read on several threads gives what one thread finds: the
+// same warnings, lines, places and fixes, the references' and the names'
+// ones too (each part of the text begins at a different statement).
+TEST(Warnings, AreTheSameFoundOnSeveralThreads)
+{
+    std::string script;
+    for (int i = 0; script.size() < (std::size_t{3} << 19); ++i) {
+        const std::string n = std::to_string(i);
+        for (const std::string_view part : std::initializer_list<std::string_view>{
+                 "integer@v", n, "=4",         n, ";\n# note ", n, "\nstring@s",   n, " = abc;\n", "float@r", n,
+                 " = $v",     n, ";\nfloat@u", n, " = $nope",   n, ";\ninteger@V", n, " = +1;\n"})
+            script += part;
+    }
+    quorlscript::clear();
+    ASSERT_FALSE(runscript(script));
+    const auto said = [](const std::vector<Warning>& warnings) {
+        Lines out;
+        for (const Warning& w : warnings)
+            out.push_back(std::to_string(w.line) + ":" + std::to_string(w.statementline) + " " +
+                          std::to_string(w.begin) + "-" + std::to_string(w.end) + " " + say(w) + " " + w.name +
+                          (w.fix ? " fix " + std::to_string(w.fix->begin) + " " + w.fix->replacement : ""));
+        return out;
+    };
+    const Lines one = said(findwarnings(script, {}, 0, 1));
+    EXPECT_GT(one.size(), 50000u);
+    EXPECT_EQ(said(findwarnings(script, {}, 0, 4)), one);
+    EXPECT_EQ(said(findwarnings(script, {}, 0, 3)), one);
+    quorlscript::clear();
 }
 
 // Every code once, in the enum's order, and every text with something to
