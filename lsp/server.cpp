@@ -439,10 +439,21 @@ std::optional<AnalysedText> Server::analysed(const json& params)
                         *analysis.ran};
 }
 
+// The editor's lines are found on a thread of their own while the script
+// text is cut; both read their text and nothing else.
 std::unique_ptr<Server::Document::Analysis> Server::readtext(const Document& document)
 {
-    return std::make_unique<Document::Analysis>(Document::Analysis{
-        makeoutline(document.script), LineIndex(document.script), LineIndex(document.text), std::nullopt});
+    const std::string& text = document.text;
+    std::future<LineIndex> editorlines;
+    try {
+        editorlines = std::async(std::launch::async, [&text] { return LineIndex(text); });
+    } catch (const std::system_error&) {
+        editorlines = std::async(std::launch::deferred, [&text] { return LineIndex(text); });
+    }
+    Outline outline = makeoutline(document.script);
+    LineIndex scriptlines(document.script);
+    return std::make_unique<Document::Analysis>(
+        Document::Analysis{std::move(outline), std::move(scriptlines), editorlines.get(), std::nullopt});
 }
 
 // Each changed document is evaluated into the store on this thread while a
