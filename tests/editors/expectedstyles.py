@@ -1,8 +1,9 @@
 """The table of expected styles beside a fixture (sample.styles): for each
 place, the line, the text (its first occurrence on that line), the
-GtkSourceView style and the Vim syntax group, tab-separated."""
+GtkSourceView style, the Vim syntax group and the TextMate scope,
+tab-separated."""
 
-EDITORS = {"gtksourceview": 2, "vim": 3}
+EDITORS = {"gtksourceview": 2, "vim": 3, "textmate": 4}
 
 
 def places(fixture, table, editor):
