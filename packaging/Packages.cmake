@@ -41,11 +41,13 @@ set(CPACK_DEBIAN_VIEWER_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_VIEWER_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, wx3.2-i18n")
 set(CPACK_DEBIAN_VIEWER_DESCRIPTION "viewer for quorlscript files
 quorlview lists the variables of a quorlscript file and shows each one's
-name, value and type. qrlcheck evaluates quorlscript files on the command
-line, for scripts and CI jobs. quorlscript-language-server gives editors
-that speak the Language Server Protocol the error as you type, hover with a
-variable's value and go to a reference's definition. Highlighting for
-GtkSourceView, nano, Vim and Neovim comes with them.")
+name, value and type, and warns of what the language did that a writer
+most likely did not mean. qrlcheck evaluates quorlscript files on the
+command line, for scripts and CI jobs, with the same warnings.
+quorlscript-language-server gives editors that speak the Language Server
+Protocol the error and the warnings as you type, with fixes, hover with
+where a value comes from, values inline, references and rename.
+Highlighting for GtkSourceView, nano, Vim and Neovim comes with them.")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libquorlscript${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
