@@ -2,6 +2,7 @@
 
 #include "bytecount.h"
 #include "quorlscript.h"
+#include "scriptrun.h"
 #include "statementtext.h"
 #include "valuetext.h"
 #include "windowcut.h"
@@ -128,26 +129,6 @@ bool isfloatnumber(std::string_view text)
             return false;
     }
     return i == text.size();
-}
-
-const char* typeword(std::int32_t type)
-{
-    switch (type) {
-    case QRL_INTEGER:
-        return "INTEGER";
-    case QRL_BOOLEAN:
-        return "BOOLEAN";
-    case QRL_STRING:
-        return "STRING";
-    case QRL_BIGNUM:
-        return "BIGNUM";
-    case QRL_BYTE:
-        return "BYTE";
-    case QRL_FLOAT:
-        return "FLOAT";
-    default:
-        return "?";
-    }
 }
 
 bool samebutcase(std::string_view a, std::string_view b)
@@ -630,7 +611,7 @@ void Finder::names(const Walk& walk)
         first_ = ran.offset + cut.lead;
         if (types_[entry] != 0 && types_[entry] != type)
             add(Trap::typechange, placeof(cut.type), placeof(cut.name) + cut.name.size(),
-                {quoted(cut.name), typeword(types_[entry]), typeword(type)});
+                {quoted(cut.name), typetext(types_[entry]), typetext(type)});
         types_[entry] = type;
     });
     lookupsbefore(std::numeric_limits<std::size_t>::max());

@@ -12,17 +12,6 @@ using json = nlohmann::json;
 
 constexpr std::size_t longestlabel = 40;
 
-std::size_t offsetin(const AnalysedText& document, std::string_view part)
-{
-    return static_cast<std::size_t>(part.data() - document.text.data());
-}
-
-json positionof(const AnalysedText& document, std::size_t offset)
-{
-    const Position at = document.places.position(offset);
-    return {{"line", at.line}, {"character", at.character}};
-}
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && quorlscript_detail::iswhite(text.front()))
@@ -58,7 +47,7 @@ std::string label(const std::string& value)
 
 json hint(const AnalysedText& document, std::size_t offset, const std::string& value)
 {
-    return {{"position", positionof(document, offset)}, {"label", label(value)}, {"paddingLeft", true}};
+    return {{"position", positionjson(document, offset)}, {"label", label(value)}, {"paddingLeft", true}};
 }
 
 }  // namespace
@@ -97,9 +86,7 @@ json inlayhints(const AnalysedText& document, StoreKeeper& keeper, Position from
         const OutlineStatement& s = statements[statementof[i]];
         if (isreference[i]) {
             if (kinds.references) {
-                std::string_view field = s.field;
-                while (!field.empty() && quorlscript_detail::iswhite(field.back()))
-                    field.remove_suffix(1);
+                const std::string_view field = written(s.field);
                 hints.push_back(hint(document, offsetin(document, field) + field.size(), values[i]->text));
             }
             continue;

@@ -9,6 +9,37 @@
 #include <utility>
 #include <vector>
 
+using json = nlohmann::json;
+
+std::size_t offsetin(const AnalysedText& document, std::string_view part)
+{
+    return static_cast<std::size_t>(part.data() - document.text.data());
+}
+
+json positionjson(const AnalysedText& document, std::size_t offset)
+{
+    const Position at = document.places.position(offset);
+    return {{"line", at.line}, {"character", at.character}};
+}
+
+json rangejson(const AnalysedText& document, std::size_t from, std::size_t to)
+{
+    return {{"start", positionjson(document, from)}, {"end", positionjson(document, to)}};
+}
+
+json rangeof(const AnalysedText& document, std::string_view part)
+{
+    const std::size_t from = offsetin(document, part);
+    return rangejson(document, from, from + part.size());
+}
+
+std::string_view written(std::string_view field)
+{
+    if (!field.empty() && quorlscript_detail::iswhite(field.back()))
+        field.remove_suffix(1);
+    return field;
+}
+
 namespace {
 
 using json = nlohmann::json;
@@ -30,37 +61,6 @@ std::string joined(std::initializer_list<std::string_view> parts)
     for (const std::string_view part : parts)
         text += part;
     return text;
-}
-
-std::size_t offsetin(const AnalysedText& document, std::string_view part)
-{
-    return static_cast<std::size_t>(part.data() - document.text.data());
-}
-
-json position(const AnalysedText& document, std::size_t offset)
-{
-    const Position at = document.places.position(offset);
-    return {{"line", at.line}, {"character", at.character}};
-}
-
-json range(const AnalysedText& document, std::size_t from, std::size_t to)
-{
-    return {{"start", position(document, from)}, {"end", position(document, to)}};
-}
-
-json rangeof(const AnalysedText& document, std::string_view part)
-{
-    const std::size_t from = offsetin(document, part);
-    return range(document, from, from + part.size());
-}
-
-// The value field as the user wrote it: without the white-space byte that
-// ends it.
-std::string_view written(std::string_view field)
-{
-    if (!field.empty() && quorlscript_detail::iswhite(field.back()))
-        field.remove_suffix(1);
-    return field;
 }
 
 // The line on which a statement begins, counted from 1 as the user sees it.
@@ -371,7 +371,7 @@ json symbols(const AnalysedText& document, bool hierarchical)
         const OutlineStatement& s = statements[i];
         if (s.kind != OutlineStatement::Kind::definition || s.typeid_ == 0 || s.name.empty())
             continue;
-        json whole = range(document, s.begin, s.terminated ? s.end + 1 : s.end);
+        json whole = rangejson(document, s.begin, s.terminated ? s.end + 1 : s.end);
         if (!hierarchical) {
             list.push_back({{"name", s.name},
                             {"kind", symbolvariable},

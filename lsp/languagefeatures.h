@@ -22,6 +22,17 @@ struct AnalysedText {
     std::size_t ran = 0;  // the statements that ran without error
 };
 
+// Places of a document as the protocol writes them: the offset of a part of
+// its text (a view into it), a position, a range, a part's range.
+std::size_t offsetin(const AnalysedText& document, std::string_view part);
+nlohmann::json positionjson(const AnalysedText& document, std::size_t offset);
+nlohmann::json rangejson(const AnalysedText& document, std::size_t from, std::size_t to);
+nlohmann::json rangeof(const AnalysedText& document, std::string_view part);
+
+// A value field as the user wrote it: without the white-space byte that ends
+// it.
+std::string_view written(std::string_view field);
+
 // Hover on a statement's name (its type and value) or on a "$" reference
 // (the value it takes there, and where that was defined); null elsewhere.
 nlohmann::json hover(const AnalysedText& document, StoreKeeper& keeper, Position at, bool markdown);

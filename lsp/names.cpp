@@ -20,19 +20,6 @@ struct Place {
     bool definition;
 };
 
-std::size_t offsetin(const AnalysedText& document, std::string_view part)
-{
-    return static_cast<std::size_t>(part.data() - document.text.data());
-}
-
-json rangeof(const AnalysedText& document, std::size_t from, std::size_t to)
-{
-    const Position start = document.places.position(from);
-    const Position end = document.places.position(to);
-    return {{"start", {{"line", start.line}, {"character", start.character}}},
-            {"end", {{"line", end.line}, {"character", end.character}}}};
-}
-
 bool defines(const OutlineStatement& s)
 {
     return s.kind == OutlineStatement::Kind::definition && s.typeid_ != 0 && !s.name.empty();
@@ -109,7 +96,7 @@ json references(const AnalysedText& document, Position at, bool declarations)
     json locations = json::array();
     for (const Place& place : placesof(document, *definition))
         if (declarations || !place.definition)
-            locations.push_back({{"uri", document.uri}, {"range", rangeof(document, place.begin, place.end)}});
+            locations.push_back({{"uri", document.uri}, {"range", rangejson(document, place.begin, place.end)}});
     return locations;
 }
 
@@ -120,7 +107,7 @@ json highlights(const AnalysedText& document, Position at)
         return nullptr;
     json list = json::array();
     for (const Place& place : placesof(document, *definition))
-        list.push_back({{"range", rangeof(document, place.begin, place.end)},
+        list.push_back({{"range", rangejson(document, place.begin, place.end)},
                         {"kind", place.definition ? highlightwrite : highlightread}});
     return list;
 }
@@ -133,7 +120,7 @@ json preparerename(const AnalysedText& document, Position at)
         return nullptr;
     for (const Place& place : placesof(document, *definition))
         if (offset >= place.begin && offset <= place.end)
-            return {{"range", rangeof(document, place.begin, place.end)},
+            return {{"range", rangejson(document, place.begin, place.end)},
                     {"placeholder", std::string(document.outline.statements[*definition].name)}};
     return nullptr;
 }
@@ -160,7 +147,7 @@ json rename(const AnalysedText& document, StoreKeeper& keeper, const ScriptOutco
     for (const Place& place : places) {
         after.append(document.text.substr(done, place.begin - done)).append(newname);
         done = place.end;
-        edits.push_back({{"range", rangeof(document, place.begin, place.end)}, {"newText", newname}});
+        edits.push_back({{"range", rangejson(document, place.begin, place.end)}, {"newText", newname}});
     }
     after.append(document.text.substr(done));
     if (const std::optional<std::string> changed =

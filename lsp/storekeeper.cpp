@@ -197,33 +197,9 @@ std::vector<std::optional<Value>> StoreKeeper::valuesbefore(std::uint64_t revisi
                                                             const Outline& outline, std::size_t ran, std::size_t point,
                                                             const std::vector<std::size_t>& definitions)
 {
-    // A definition that no later statement that ran redefines gave the store
-    // its value; any other needs the store as it stood at that point.
-    const auto final = [&](std::size_t definition) {
-        const std::size_t next = outline.statements[definition].next();
-        return next == nostatement || next >= ran;
-    };
-    std::vector<std::optional<Value>> values(definitions.size());
-    if (std::all_of(definitions.begin(), definitions.end(),
-                    [&](std::size_t definition) { return definition >= ran || final(definition); })) {
-        hold(revision, text);
-    } else {
-        held_ = 0;
-        quorlscript::clear();
-        if (!evaluatemore(through(text, outline, std::min(point, ran))))
-            return values;
-    }
-    for (std::size_t i = 0; i < definitions.size(); ++i) {
-        const OutlineStatement& definition = outline.statements[definitions[i]];
-        if (definitions[i] >= ran)
-            continue;
-        std::string reference = "$";
-        reference += definition.name;
-        try {
-            values[i] = Value{definition.typeid_, quorlscript::context(std::move(reference), 0)};
-        } catch (...) {
-            // A value the store cannot render stays unknown.
-        }
-    }
-    return values;
+    std::vector<Asked> asked;
+    asked.reserve(definitions.size());
+    for (const std::size_t definition : definitions)
+        asked.push_back({point, definition});
+    return valuesat(revision, text, outline, ran, asked);
 }

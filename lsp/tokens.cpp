@@ -15,11 +15,6 @@ using json = nlohmann::json;
 enum TokenType : std::uint32_t { typeword, name, number, text, truth, comment, ignored };
 enum Modifier : std::uint32_t { declaration = 1 };
 
-std::size_t offsetin(const AnalysedText& document, std::string_view part)
-{
-    return static_cast<std::size_t>(part.data() - document.text.data());
-}
-
 // The tokens in the protocol's relative encoding: each line of a part a
 // token of its own, since a token may not span lines.
 class Tokens {
@@ -93,9 +88,7 @@ void statementtokens(const AnalysedText& document, const OutlineStatement& s, To
     const char passed = document.text[delimiter + 1];
     if (delimiter + 1 < fieldbegin && !quorlscript_detail::iswhite(passed) && passed != '=')
         tokens.add(delimiter + 1, delimiter + 2, ignored);
-    std::string_view field = s.field;
-    while (!field.empty() && quorlscript_detail::iswhite(field.back()))
-        field.remove_suffix(1);
+    const std::string_view field = written(s.field);
     tokens.add(fieldbegin, fieldbegin + field.size(),
                quorlscript_detail::isreference(s.field) ? name : valuetype(s.typeid_));
     // What follows the value's white space, to the ";".

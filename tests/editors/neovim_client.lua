@@ -13,11 +13,9 @@ local function check(ok, what)
   end
 end
 
-local function request(method, line, character)
-  local params = {
-    textDocument = vim.lsp.util.make_text_document_params(),
-    position = { line = line, character = character },
-  }
+-- The first answer to a request on the current buffer, or nil.
+local function ask(method, params)
+  params.textDocument = vim.lsp.util.make_text_document_params()
   local answers = vim.lsp.buf_request_sync(0, method, params, 10000) or {}
   for _, answer in pairs(answers) do
     if answer.result then
@@ -25,6 +23,10 @@ local function request(method, line, character)
     end
   end
   return nil
+end
+
+local function request(method, line, character)
+  return ask(method, { position = { line = line, character = character } })
 end
 
 check(vim.bo.filetype == 'quorlscript', 'the file type is ' .. vim.bo.filetype)
@@ -67,16 +69,6 @@ if warned then
   check(warning.message:find('passed over', 1, true), 'the warning says ' .. warning.message)
 end
 local client = vim.lsp.get_active_clients()[1]
-local function ask(method, params)
-  params.textDocument = vim.lsp.util.make_text_document_params()
-  local answers = vim.lsp.buf_request_sync(0, method, params, 10000) or {}
-  for _, answer in pairs(answers) do
-    if answer.result then
-      return answer.result
-    end
-  end
-  return nil
-end
 local actions = ask('textDocument/codeAction', {
   range = { start = { line = 0, character = 9 }, ['end'] = { line = 0, character = 9 } },
   context = { diagnostics = vim.lsp.diagnostic.get_line_diagnostics() },
