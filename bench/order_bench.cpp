@@ -48,18 +48,28 @@ void BM_SortByName(benchmark::State& state)
         benchmark::DoNotOptimize(sortedentries(s, s.names.size(), SortKey::name, false));
 }
 
-void BM_SortByNameComparingEach(benchmark::State& state)
+// The plain way the keyed sorts are measured against: std::sort with the
+// comparison run on each pair, ties kept in file order.
+template <typename Compare>
+void sortcomparingeach(benchmark::State& state, Compare compare)
 {
     const VariableStack& s = store(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         std::vector<std::uint32_t> order(s.names.size());
         std::iota(order.begin(), order.end(), 0U);
-        std::sort(order.begin(), order.end(), [&s](std::uint32_t a, std::uint32_t b) {
-            const int c = naturalcompare(s.names[a], s.names[b]);
-            return c != 0 ? c < 0 : a < b;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+            const int c = compare(s, x, y);
+            return c != 0 ? c < 0 : x < y;
         });
         benchmark::DoNotOptimize(order);
     }
+}
+
+void BM_SortByNameComparingEach(benchmark::State& state)
+{
+    sortcomparingeach(state, [](const VariableStack& s, std::uint32_t a, std::uint32_t b) {
+        return naturalcompare(s.names[a], s.names[b]);
+    });
 }
 
 void BM_SortByValue(benchmark::State& state)
@@ -71,16 +81,8 @@ void BM_SortByValue(benchmark::State& state)
 
 void BM_SortByValueComparingEach(benchmark::State& state)
 {
-    const VariableStack& s = store(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        std::vector<std::uint32_t> order(s.names.size());
-        std::iota(order.begin(), order.end(), 0U);
-        std::sort(order.begin(), order.end(), [&s](std::uint32_t a, std::uint32_t b) {
-            const int c = valuecompare(s, a, b);
-            return c != 0 ? c < 0 : a < b;
-        });
-        benchmark::DoNotOptimize(order);
-    }
+    sortcomparingeach(state,
+                      [](const VariableStack& s, std::uint32_t a, std::uint32_t b) { return valuecompare(s, a, b); });
 }
 
 }  // namespace

@@ -29,13 +29,18 @@ local function request(method, line, character)
   return ask(method, { position = { line = line, character = character } })
 end
 
+-- The current buffer's first diagnostic, once one has come (nil if none does).
+local function firstdiagnostic()
+  local came = vim.wait(20000, function()
+    return #vim.diagnostic.get(0) > 0
+  end, 20)
+  return came and vim.diagnostic.get(0)[1] or nil
+end
+
 check(vim.bo.filetype == 'quorlscript', 'the file type is ' .. vim.bo.filetype)
-local diagnosed = vim.wait(20000, function()
-  return #vim.diagnostic.get(0) > 0
-end, 20)
-check(diagnosed, 'no diagnostic came')
-if diagnosed then
-  local diagnostic = vim.diagnostic.get(0)[1]
+local diagnostic = firstdiagnostic()
+check(diagnostic, 'no diagnostic came')
+if diagnostic then
   -- "boolean@flag = maybe;" is the sixth line: 5 counted from 0.
   check(diagnostic.lnum == 5, 'the diagnostic is on line ' .. diagnostic.lnum)
   check(diagnostic.message == 'No logic value!', 'the diagnostic says ' .. diagnostic.message)
@@ -59,12 +64,9 @@ check(target and target.start.line == 1 and target.start.character == 8,
 local trap = vim.fn.tempname() .. '.qrl'
 vim.fn.writefile({ 'integer@x=42;', 'integer@y = $x;' }, trap)
 vim.cmd('edit ' .. trap)
-local warned = vim.wait(20000, function()
-  return #vim.diagnostic.get(0) > 0
-end, 20)
-check(warned, 'no warning came')
-if warned then
-  local warning = vim.diagnostic.get(0)[1]
+local warning = firstdiagnostic()
+check(warning, 'no warning came')
+if warning then
   check(warning.severity == vim.diagnostic.severity.WARN, 'the warning has severity ' .. tostring(warning.severity))
   check(warning.message:find('passed over', 1, true), 'the warning says ' .. warning.message)
 end
